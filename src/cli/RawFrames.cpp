@@ -1,0 +1,31 @@
+#include "RawFrames.h"
+
+#include "core/Error.h"
+
+#include <unistd.h>
+
+namespace tvx::cli {
+
+std::unique_ptr<FileStream> openInput(const std::optional<std::string>& path) {
+    if (!path || *path == "-")
+        return std::make_unique<FileStream>(FileStream::borrow(STDIN_FILENO, "standard input"));
+    return std::make_unique<FileStream>(*path, FileStream::Mode::OpenRead);
+}
+
+std::unique_ptr<FileStream> openOutput(const std::optional<std::string>& path) {
+    if (!path || *path == "-")
+        return std::make_unique<FileStream>(FileStream::borrow(STDOUT_FILENO, "standard output"));
+    return std::make_unique<FileStream>(*path, FileStream::Mode::Create);
+}
+
+bool readRawFrame(Stream& input, Bitmap& picture) {
+    const std::size_t got = input.readSome(picture.data(), picture.byteSize());
+    if (got == 0 && picture.byteSize() != 0)
+        return false;
+    if (got != picture.byteSize())
+        throw Error("The input ends inside a frame: " + std::to_string(got) + " of " +
+                    std::to_string(picture.byteSize()) + " bytes");
+    return true;
+}
+
+} // namespace tvx::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/Bitmap.h"
+#include "core/FileStream.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tvx::cli {
+
+// Raw 24-bit frames (blue, green, red; rows top to bottom; no padding) one after another, as
+// `ffmpeg -f rawvideo -pix_fmt bgr24` reads and writes them. "-" or no path means standard
+// input or output.
+std::unique_ptr<FileStream> openInput(const std::optional<std::string>& path);
+std::unique_ptr<FileStream> openOutput(const std::optional<std::string>& path);
+
+// Reads the next frame into picture (already sized); false at a clean end of the input. Throws
+// Error when the input ends inside a frame.
+bool readRawFrame(Stream& input, Bitmap& picture);
+
+} // namespace tvx::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tvx {
+
+enum class SeekOrigin { Begin, Current, End };
+
+// A byte stream in the manner of the system's stream classes: reads may return fewer bytes than
+// asked for at the end; readBuffer/writeBuffer insist on the whole count.
+class Stream {
+public:
+    virtual ~Stream() = default;
+
+    virtual std::size_t read(void* buffer, std::size_t count) = 0;
+    virtual std::size_t write(const void* buffer, std::size_t count) = 0;
+    // Returns the new position. Throws Error where the stream cannot seek.
+    virtual std::int64_t seek(std::int64_t offset, SeekOrigin origin) = 0;
+
+    std::int64_t position() { return seek(0, SeekOrigin::Current); }
+    void setPosition(std::int64_t position) { seek(position, SeekOrigin::Begin); }
+    virtual std::int64_t size();
+
+    // Reads as many bytes as the stream has up to count, looping over short reads.
+    std::size_t readSome(void* buffer, std::size_t count);
+    // Throws StreamReadError unless all count bytes were read.
+    void readBuffer(void* buffer, std::size_t count);
+    // Throws StreamWriteError unless all count bytes were written.
+    void writeBuffer(const void* buffer, std::size_t count);
+    // Copies count bytes from source (all of it from its current position when count is 0),
+    // in 64 KB blocks; returns the bytes copied.
+    std::int64_t copyFrom(Stream& source, std::int64_t count);
+};
+
+} // namespace tvx

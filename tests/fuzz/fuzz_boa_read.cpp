@@ -1,0 +1,32 @@
+// Feeds arbitrary bytes to the BOA reader: OpenRead, then ReadFrame and ReadFrameTo to the end,
+// then CountFrames on a second pass. Errors are fine; crashes, overflows and hangs are not.
+
+#include "core/Error.h"
+#include "core/MemoryStream.h"
+#include "core/TBOA.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    for (int pass = 0; pass < 2; ++pass) {
+        tvx::ConstMemoryStream stream(data, size);
+        tvx::TBOA boa;
+        boa.SetMaxPixels(1 << 20); // keeps each input fast; the limit itself is tested elsewhere
+        boa.SetStream(&stream);
+        try {
+            boa.OpenRead();
+            if (pass == 0) {
+                tvx::Bitmap target(boa.Width(), boa.Height());
+                for (int frame = 0; frame < 10000; ++frame) {
+                    const int index = frame % 2 ? boa.ReadFrame() : boa.ReadFrameTo(target);
+                    if (index < 0)
+                        break;
+                }
+            } else {
+                boa.CountFrames();
+            }
+        } catch (const tvx::Error&) {
+        }
+    }
+    return 0;
+}

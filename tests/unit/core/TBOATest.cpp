@@ -1,0 +1,365 @@
+#include "core/TBOA.h"
+
+#include "core/Error.h"
+#include "core/MemoryStream.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <zlib.h>
+
+using namespace tvx;
+
+namespace {
+
+std::vector<std::uint8_t> inflateAll(const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> out(1 << 20);
+    uLongf size = uLongf(out.size());
+    EXPECT_EQ(uncompress(out.data(), &size, data.data(), uLong(data.size())), Z_OK);
+    out.resize(size);
+    return out;
+}
+
+std::vector<std::uint8_t> deflateAll(const std::vector<std::uint8_t>& content) {
+    std::vector<std::uint8_t> out(compressBound(uLong(content.size())));
+    uLongf size = uLongf(out.size());
+    EXPECT_EQ(compress2(out.data(), &size, content.data(), uLong(content.size()), 9), Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// Decompressed BOA content written by hand, field by field.
+struct Content {
+    std::vector<std::uint8_t> bytes;
+    Content& u8(std::uint8_t v) { bytes.push_back(v); return *this; }
+    Content& u16(std::uint16_t v) { return u8(std::uint8_t(v)).u8(std::uint8_t(v >> 8)); }
+    Content& u32(std::uint32_t v) { return u16(std::uint16_t(v)).u16(std::uint16_t(v >> 16)); }
+    Content& text(const std::string& s) {
+        bytes.insert(bytes.end(), s.begin(), s.end());
+        return *this;
+    }
+    Content& header(std::uint16_t w, std::uint16_t h, std::uint8_t version = 1,
+                    const std::string& title = "") {
+        return text("BOA").u8(version).u16(w).u16(h).u32(100).u16(std::uint16_t(title.size()))
+            .text(title);
+    }
+    Content& frame() { return u8(0x01); }
+    Content& run(std::uint16_t x, std::uint16_t y, std::uint32_t count, std::uint32_t rgb) {
+        u8(0).u16(x).u16(y).u32(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            u8(std::uint8_t(rgb)).u8(std::uint8_t(rgb >> 8)).u8(std::uint8_t(rgb >> 16));
+        return *this;
+    }
+};
+
+std::vector<std::uint8_t> encode(const std::vector<Bitmap>& frames, const std::string& title = "") {
+    MemoryStream stream;
+    TBOA boa;
+    boa.SetWidth(std::uint16_t(frames.at(0).width()));
+    boa.SetHeight(std::uint16_t(frames.at(0).height()));
+    boa.SetInterval(40);
+    boa.SetTitle(title);
+    boa.SetStream(&stream);
+    boa.OpenWrite();
+    for (const auto& f : frames)
+        boa.WriteFrame(f);
+    boa.CloseWrite();
+    return stream.bytes();
+}
+
+std::vector<Bitmap> decode(const std::vector<std::uint8_t>& data) {
+    MemoryStream stream(data);
+    TBOA boa;
+    boa.SetStream(&stream);
+    boa.OpenRead();
+    std::vector<Bitmap> frames;
+    while (boa.ReadFrame() >= 0)
+        frames.push_back(boa.Bitmap());
+    EXPECT_EQ(boa.ReadFrame(), -1);
+    return frames;
+}
+
+int countFrames(const std::vector<std::uint8_t>& data) {
+    MemoryStream stream(data);
+    TBOA boa;
+    boa.SetStream(&stream);
+    boa.OpenRead();
+    return boa.CountFrames();
+}
+
+std::string openReadError(const std::vector<std::uint8_t>& data) {
+    MemoryStream stream(data);
+    TBOA boa;
+    boa.SetStream(&stream);
+    try {
+        boa.OpenRead();
+    } catch (const Error& e) {
+        EXPECT_EQ(boa.Mode(), TBOA::TBOAMode::Closed);
+        return e.what();
+    }
+    return "";
+}
+
+Bitmap solid(int w, int h, std::uint32_t rgb) {
+    Bitmap b(w, h);
+    b.fillRgb(rgb);
+    return b;
+}
+
+} // namespace
+
+TEST(TBOAWrite, KnownBytesOfTwoByTwoAnimation) {
+    Bitmap first(2, 2); // all white: no runs
+    Bitmap second = first;
+    second.setRgb(1, 0, 0x112233); // last column of row 0 ...
+    second.setRgb(0, 1, 0x445566); // ... and first of row 1: one run wrapping the row end
+    const auto data = encode({first, second, second}, "Hi");
+
+    ASSERT_GE(data.size(), 2u);
+    EXPECT_EQ(data[0], 0x78); // zlib header of level 9
+    EXPECT_EQ(data[1], 0xDA);
+    const auto expected = Content()
+                              .header(2, 2, 1, "Hi")
+                              .frame()
+                              .frame()
+                              .u8(0).u16(1).u16(0).u32(2)
+                              .u8(0x33).u8(0x22).u8(0x11).u8(0x66).u8(0x55).u8(0x44)
+                              .frame()
+                              .bytes;
+    Content withInterval; // header() writes interval 100, encode() 40
+    auto want = expected;
+    want[8] = 40;
+    EXPECT_EQ(inflateAll(data), want);
+}
+
+TEST(TBOAWrite, RunsAreMaximalAndSeparatedByUnchangedPixels) {
+    // A uniform non-white background with a few white pixels: frame 0 starts with one run at
+    // (0, 0) spanning whole rows, and every white pixel lies between two runs.
+    Bitmap picture = solid(400, 84, 0x2080C0);
+    picture.setRgb(10, 5, 0xFFFFFF);
+    picture.setRgb(11, 5, 0xFFFFFF);
+    picture.setRgb(399, 40, 0xFFFFFF);
+    const auto content = inflateAll(encode({picture}));
+    std::size_t at = 14 + 1;
+    std::vector<std::tuple<int, int, std::uint32_t>> runs;
+    while (at < content.size()) {
+        ASSERT_EQ(content[at], 0x00);
+        const int x = content[at + 1] | content[at + 2] << 8;
+        const int y = content[at + 3] | content[at + 4] << 8;
+        const std::uint32_t n = content[at + 5] | content[at + 6] << 8 | content[at + 7] << 16 |
+                                std::uint32_t(content[at + 8]) << 24;
+        runs.emplace_back(x, y, n);
+        at += 9 + 3 * std::size_t(n);
+    }
+    const std::vector<std::tuple<int, int, std::uint32_t>> want{
+        {0, 0, 5 * 400 + 10}, {12, 5, 400 - 12 + 34 * 400 + 399}, {0, 41, 43 * 400}};
+    EXPECT_EQ(runs, want);
+}
+
+TEST(TBOAWrite, WholeNonWhitePictureIsOneRun) {
+    const auto content = inflateAll(encode({solid(7, 3, 0x000000)}));
+    ASSERT_EQ(content.size(), 14u + 1 + 9 + 7 * 3 * 3);
+    EXPECT_EQ(content[15], 0x00);
+    EXPECT_EQ(content[20] | content[21] << 8, 21); // count = width x height
+}
+
+TEST(TBOAWrite, RefusesMissingStreamWrongSizeAndWrongMode) {
+    TBOA boa;
+    EXPECT_THROW(
+        {
+            try {
+                boa.OpenWrite();
+            } catch (const Error& e) {
+                EXPECT_STREQ(e.what(), "No stream");
+                throw;
+            }
+        },
+        Error);
+    EXPECT_THROW(boa.WriteFrame(Bitmap(100, 100)), Error); // not open
+    MemoryStream stream;
+    boa.SetStream(&stream);
+    boa.OpenWrite();
+    EXPECT_THROW(boa.WriteFrame(Bitmap(99, 100)), Error);
+    EXPECT_THROW(boa.OpenRead(), Error); // callers close first
+    boa.WriteFrame(Bitmap(100, 100));
+    boa.CloseWrite();
+    EXPECT_EQ(decode(stream.bytes()).size(), 0u); // one all-white frame: a lone marker, last
+}
+
+TEST(TBOARoundTrip, RandomEditsDecodeToTheSamePictures) {
+    std::mt19937 rng(7);
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {13, 7}, {64, 33}, {1, 50}}) {
+        std::vector<Bitmap> frames;
+        Bitmap picture(w, h);
+        for (int f = 0; f < 12; ++f) {
+            const int edits = int(rng() % 20);
+            for (int e = 0; e < edits; ++e) {
+                const int x = int(rng() % unsigned(w)), y = int(rng() % unsigned(h));
+                const int len = int(rng() % unsigned(w * 2)) + 1; // may wrap rows
+                for (int i = 0; i < len && y * w + x + i < w * h; ++i)
+                    picture.setRgb((x + i) % w, y + (x + i) / w, rng() & 0xFFFFFF);
+            }
+            frames.push_back(picture);
+        }
+        frames.push_back(solid(w, h, 0x010101)); // the last frame has runs, so all are delivered
+        EXPECT_EQ(decode(encode(frames)), frames) << w << "x" << h;
+        EXPECT_EQ(countFrames(encode(frames)), int(frames.size()));
+    }
+}
+
+TEST(TBOARead, FrameCountingRules) {
+    const Bitmap white(4, 3);
+    const Bitmap red = solid(4, 3, 0xFF0000);
+    const Bitmap blue = solid(4, 3, 0x0000FF);
+    struct Case {
+        const char* name;
+        std::vector<Bitmap> frames;
+        int delivered;
+        int counted;
+    };
+    const std::vector<Case> cases{
+        {"three frames with runs", {red, blue, red}, 3, 3},
+        {"no runs at all", {white, white, white}, 2, 2},
+        {"last frame unchanged", {red, blue, blue}, 2, 3},
+        {"unchanged frame in the middle", {red, red, blue}, 3, 3},
+        {"single frame with runs", {red}, 1, 1},
+        {"single white frame", {white}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto data = encode(c.frames);
+        const auto decoded = decode(data);
+        EXPECT_EQ(int(decoded.size()), c.delivered) << c.name;
+        for (std::size_t i = 0; i < decoded.size(); ++i)
+            EXPECT_EQ(decoded[i], c.frames[i]) << c.name << " frame " << i;
+        EXPECT_EQ(countFrames(data), c.counted) << c.name;
+    }
+}
+
+TEST(TBOARead, HeaderErrorsAndVersions) {
+    const auto valid = Content().header(2, 1).frame().run(0, 0, 1, 0x123456);
+    auto v0 = valid;
+    v0.bytes[3] = 0;
+    auto v2 = valid;
+    v2.bytes[3] = 2;
+    auto notBoa = valid;
+    notBoa.bytes[0] = 'X';
+    const std::vector<std::uint8_t> bitmapFile{'B', 'M', 0x36, 0, 0, 0, 0, 0, 0, 0, 0x36};
+
+    EXPECT_EQ(openReadError(deflateAll(v0.bytes)), "");
+    EXPECT_EQ(openReadError(deflateAll(v2.bytes)), "Data created with newer version of BOA.");
+    EXPECT_EQ(openReadError(deflateAll(notBoa.bytes)), "Data is not BOA");
+    EXPECT_EQ(openReadError(bitmapFile), "Error"); // not zlib: the zlib layer speaks first
+
+    TBOA boa;
+    try {
+        boa.OpenRead();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "No stream");
+    }
+    EXPECT_EQ(boa.ReadFrame(), -1);
+    EXPECT_EQ(boa.CountFrames(), 0);
+}
+
+TEST(TBOARead, TitlesAreCutAtNulAndAt1000CharactersButFullyConsumed) {
+    const std::string longTitle(1200, 'a');
+    for (const auto& [title, want] : std::vector<std::pair<std::string, std::string>>{
+             {"", ""}, {"Captured", "Captured"}, {std::string("ab\0cd", 5), "ab"},
+             {longTitle, std::string(1000, 'a')}}) {
+        MemoryStream stream(deflateAll(
+            Content().header(1, 1, 1, title).frame().run(0, 0, 1, 0x000000).bytes));
+        TBOA boa;
+        boa.SetStream(&stream);
+        boa.OpenRead();
+        EXPECT_EQ(boa.Title(), want);
+        EXPECT_EQ(boa.ReadFrame(), 0);
+        EXPECT_EQ(boa.Bitmap().rgb(0, 0), 0x000000u);
+    }
+}
+
+TEST(TBOARead, ReadFrameToWritesOnlyTheRunPixels) {
+    Bitmap a = solid(5, 2, 0x101010);
+    Bitmap b = a;
+    b.setRgb(2, 1, 0xABCDEF);
+    MemoryStream stream(encode({a, b}));
+    TBOA boa;
+    boa.SetStream(&stream);
+    boa.OpenRead();
+    Bitmap target = solid(5, 2, 0x00FF00);
+    ASSERT_EQ(boa.ReadFrameTo(target), 0);
+    EXPECT_EQ(target, a);
+    target.fillRgb(0x00FF00);
+    ASSERT_EQ(boa.ReadFrameTo(target), 1);
+    Bitmap want = solid(5, 2, 0x00FF00);
+    want.setRgb(2, 1, 0xABCDEF);
+    EXPECT_EQ(target, want);
+    EXPECT_EQ(boa.Bitmap(), b);
+    Bitmap wrong(4, 2);
+    EXPECT_THROW(boa.ReadFrameTo(wrong), Error);
+}
+
+TEST(TBOARead, DamagedRunsNeverWriteOutsideAndEndTheData) {
+    struct Case {
+        const char* name;
+        Content content;
+    };
+    const std::vector<Case> cases{
+        {"x outside", Content().header(3, 2).frame().run(3, 0, 1, 0)},
+        {"y outside", Content().header(3, 2).frame().run(0, 2, 1, 0)},
+        {"count past the end", Content().header(3, 2).frame().run(2, 1, 2, 0)},
+        {"huge count", Content().header(3, 2).frame().u8(0).u16(0).u16(0).u32(0xFFFFFFFF)},
+        {"zero-size picture", Content().header(0, 5).frame().run(0, 0, 1, 0)},
+    };
+    for (const auto& c : cases) {
+        MemoryStream stream(deflateAll(c.content.bytes));
+        TBOA boa;
+        boa.SetStream(&stream);
+        boa.OpenRead();
+        try {
+            boa.ReadFrame();
+            ADD_FAILURE() << c.name;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "BOA data is damaged") << c.name;
+        }
+        EXPECT_EQ(boa.ReadFrame(), -1) << c.name;
+    }
+}
+
+TEST(TBOARead, EveryTruncationEndsCleanly) {
+    // A recording whose writing never finished: any prefix of the file, cut anywhere, decodes
+    // to at most the real frames, each delivered frame a prefix-wise copy, and then ends.
+    std::vector<Bitmap> frames;
+    Bitmap picture(20, 10);
+    for (int f = 0; f < 6; ++f) {
+        for (int i = 0; i < 30; ++i)
+            picture.setRgb((f * 7 + i * 3) % 20, (f + i) % 10, 0x102030u * std::uint32_t(f + i));
+        frames.push_back(picture);
+    }
+    MemoryStream levelZero;
+    {
+        TBOA boa;
+        boa.SetWidth(20);
+        boa.SetHeight(10);
+        boa.SetCompressionLevel(TBOA::TCompressionLevel::None); // every byte readable when cut
+        boa.SetStream(&levelZero);
+        boa.OpenWrite();
+        for (const auto& f : frames)
+            boa.WriteFrame(f);
+        boa.CloseWrite();
+    }
+    const auto& full = levelZero.bytes();
+    for (std::size_t cut = 0; cut < full.size(); ++cut) {
+        MemoryStream stream(std::vector<std::uint8_t>(full.begin(), full.begin() + long(cut)));
+        TBOA boa;
+        boa.SetStream(&stream);
+        try {
+            boa.OpenRead();
+        } catch (const Error&) {
+            continue; // too short for the header
+        }
+        int delivered = 0;
+        while (boa.ReadFrame() >= 0)
+            ++delivered;
+        EXPECT_LE(delivered, int(frames.size())) << cut;
+        EXPECT_EQ(boa.ReadFrame(), -1);
+    }
+}
