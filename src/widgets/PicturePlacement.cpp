@@ -59,20 +59,37 @@ QRegion regionOutside(const QImage& picture, QColor key) {
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     const bool hasKey = key.isValid() && key.alpha() != 0;
     const QRgb keyRgb = key.rgb() | 0xFF000000u;
-    QList<QRect> runs;
+    auto hidden = [&](QRgb p) { return qAlpha(p) == 0 || (hasKey && p == keyRgb); };
+    // Bands of rows with the same runs become one rectangle per run, the y-x banded form that
+    // QRegion and the X SHAPE extension keep without normalising.
+    QList<QRect> rects;
+    QList<QRect> band; // runs of the current band, 1 row high as collected
+    qsizetype bandStart = 0;
+    QList<QRect> row;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        row.clear();
         int x = 0;
         while (x < image.width()) {
-            auto hidden = [&](QRgb p) { return qAlpha(p) == 0 || (hasKey && p == keyRgb); };
             while (x < image.width() && hidden(line[x])) ++x;
             const int start = x;
             while (x < image.width() && !hidden(line[x])) ++x;
-            if (x > start) runs.append(QRect(start, y, x - start, 1));
+            if (x > start) row.append(QRect(start, y, x - start, 1));
         }
+        bool same = !band.isEmpty() && row.size() == band.size();
+        for (qsizetype i = 0; same && i < row.size(); ++i)
+            same = row[i].left() == band[i].left() && row[i].width() == band[i].width();
+        if (same) {
+            for (qsizetype i = bandStart; i < rects.size(); ++i)
+                rects[i].setBottom(y);
+            continue;
+        }
+        band = row;
+        bandStart = rects.size();
+        rects.append(row);
     }
     QRegion region;
-    region.setRects(runs.constData(), int(runs.size()));
+    region.setRects(rects.constData(), int(rects.size()));
     return region;
 }
 
