@@ -2,7 +2,6 @@
 
 #include "PicturePlacement.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace tvx {
@@ -48,14 +47,6 @@ void PictureBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(placement(), m_drawn);
-}
-
-void PictureBox::mousePressEvent(QMouseEvent* event) { emit pressed(event->button()); }
-
-void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    emit released(event->button());
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
 }
 
 } // namespace tvx

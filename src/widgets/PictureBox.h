@@ -7,7 +7,7 @@ namespace tvx {
 
 // A picture on a window: drawn at its own size or fitted (stretch, proportional, center), and with
 // Transparent on, the colour of its bottom-left pixel lets the window show through. Used for the
-// photo display, the target dial and the mode switch.
+// photo display, the target dial and the pressed look of the scale label.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -28,15 +28,8 @@ public:
     // The rectangle of the client area the picture is drawn into.
     QRect placement() const;
 
-signals:
-    void clicked();
-    void pressed(Qt::MouseButton button);
-    void released(Qt::MouseButton button);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     // Called after every change of the picture or of a placement switch.
     virtual void pictureChanged();
     // The picture as it is drawn: keyed out when Transparent is on.

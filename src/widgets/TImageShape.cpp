@@ -66,7 +66,6 @@ void TImageShape::applyShape() {
 void TImageShape::mousePressEvent(QMouseEvent* event) {
     m_dragging = true;
     m_lastPointer = event->globalPosition().toPoint();
-    PictureBox::mousePressEvent(event);
 }
 
 void TImageShape::mouseMoveEvent(QMouseEvent* event) {
@@ -77,9 +76,6 @@ void TImageShape::mouseMoveEvent(QMouseEvent* event) {
     m_lastPointer = pointer;
 }
 
-void TImageShape::mouseReleaseEvent(QMouseEvent* event) {
-    m_dragging = false;
-    PictureBox::mouseReleaseEvent(event);
-}
+void TImageShape::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
 
 } // namespace tvx

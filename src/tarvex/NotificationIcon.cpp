@@ -1,0 +1,77 @@
+#include "NotificationIcon.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+
+namespace tvx {
+
+NotificationIcon::NotificationIcon(QObject* parent) : QObject(parent), m_icon(new QSystemTrayIcon(this)) {
+    m_cycle.setInterval(500);
+    connect(&m_cycle, &QTimer::timeout, this, &NotificationIcon::cycleStep);
+    m_singleClick.setSingleShot(true);
+    connect(&m_singleClick, &QTimer::timeout, this, &NotificationIcon::click);
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                switch (reason) {
+                case QSystemTrayIcon::Trigger:
+                    emit mouseDown(Qt::LeftButton);
+                    m_singleClick.start(QApplication::doubleClickInterval());
+                    break;
+                case QSystemTrayIcon::DoubleClick:
+                    m_singleClick.stop();
+                    emit dblClick();
+                    break;
+                case QSystemTrayIcon::Context:
+                    emit mouseDown(Qt::RightButton);
+                    break;
+                case QSystemTrayIcon::MiddleClick:
+                    emit mouseDown(Qt::MiddleButton);
+                    break;
+                default:
+                    break;
+                }
+            });
+}
+
+NotificationIcon::~NotificationIcon() = default;
+
+void NotificationIcon::SetIcons(const QList<QIcon>& icons) {
+    m_icons = icons;
+    showIcon();
+}
+
+void NotificationIcon::SetIconIndex(int index) {
+    m_iconIndex = index;
+    showIcon();
+}
+
+void NotificationIcon::SetCycleIcons(bool on) {
+    if (on == m_cycle.isActive()) return;
+    if (on) m_cycle.start();
+    else m_cycle.stop();
+}
+
+void NotificationIcon::SetHint(const QString& hint) {
+    m_hint = hint;
+    QString shown = hint.left(127);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    m_icon->setToolTip(shown);
+}
+
+void NotificationIcon::SetIconVisible(bool visible) { m_icon->setVisible(visible); }
+
+bool NotificationIcon::IconVisible() const { return m_icon->isVisible(); }
+
+bool NotificationIcon::supportsMessages() { return QSystemTrayIcon::supportsMessages(); }
+
+void NotificationIcon::cycleStep() {
+    if (m_icons.isEmpty()) return;
+    emit cycle((m_iconIndex + 1) % int(m_icons.size()));
+    SetIconIndex((m_iconIndex + 1) % int(m_icons.size()));
+}
+
+void NotificationIcon::showIcon() {
+    if (m_iconIndex >= 0 && m_iconIndex < m_icons.size()) m_icon->setIcon(m_icons[m_iconIndex]);
+}
+
+} // namespace tvx

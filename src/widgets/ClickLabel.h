@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+
+namespace tvx {
+
+// A label that reports presses, releases and clicks: the scale label of the camera window and
+// the transparent hot spots over its target dial.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(QWidget* parent = nullptr);
+
+signals:
+    void pressed(Qt::MouseButton button);
+    void released(Qt::MouseButton button);
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+} // namespace tvx
