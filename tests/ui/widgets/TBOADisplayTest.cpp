@@ -1,9 +1,8 @@
 #include "widgets/TBOADisplay.h"
 
-#include "core/DeflateStream.h"
 #include "core/Error.h"
 #include "core/FileStream.h"
-#include "core/MemoryStream.h"
+#include "support/BoaContent.h"
 #include "widgets/ResourceStream.h"
 
 #include <QApplication>
@@ -15,6 +14,7 @@
 #include <memory>
 
 using namespace tvx;
+using tvx::testing::BoaContent;
 
 namespace {
 
@@ -74,35 +74,6 @@ void writeNumberedVideo(const QString& path, int count, std::int32_t interval, i
     }
     writeVideo(path, frames, interval);
 }
-
-// BOA content written field by field and compressed, for data the encoder never makes.
-struct Content {
-    std::vector<std::uint8_t> bytes;
-    Content& u8(std::uint8_t v) {
-        bytes.push_back(v);
-        return *this;
-    }
-    Content& u16(std::uint16_t v) { return u8(std::uint8_t(v)).u8(std::uint8_t(v >> 8)); }
-    Content& u32(std::uint32_t v) { return u16(std::uint16_t(v)).u16(std::uint16_t(v >> 16)); }
-    Content& header(std::uint16_t w, std::uint16_t h, std::uint32_t interval,
-                    std::uint8_t version = 1) {
-        return u8('B').u8('O').u8('A').u8(version).u16(w).u16(h).u32(interval).u16(0);
-    }
-    Content& frame() { return u8(0x01); }
-    Content& run(std::uint16_t x, std::uint16_t y, std::uint32_t count, std::uint32_t rgb) {
-        u8(0).u16(x).u16(y).u32(count);
-        for (std::uint32_t i = 0; i < count; ++i)
-            u8(std::uint8_t(rgb)).u8(std::uint8_t(rgb >> 8)).u8(std::uint8_t(rgb >> 16));
-        return *this;
-    }
-    std::vector<std::uint8_t> compressed() const {
-        MemoryStream out;
-        DeflateStream deflate(out, 9);
-        deflate.writeBuffer(bytes.data(), bytes.size());
-        deflate.finish();
-        return out.bytes();
-    }
-};
 
 void writeBytes(const QString& path, const std::vector<std::uint8_t>& bytes) {
     FileStream file(path.toStdString(), FileStream::Mode::Create);
@@ -458,9 +429,9 @@ void TBOADisplayTest::openErrorsReachTheCaller_data() {
     };
     QTest::newRow("missing file") << QByteArray() << "Cannot open file";
     QTest::newRow("not zlib data") << QByteArray("BM not zlib at all") << "Error";
-    QTest::newRow("not BOA") << asBytes(Content{}.u32(0x46464952).u32(0).compressed())
+    QTest::newRow("not BOA") << asBytes(BoaContent{}.u32(0x46464952).u32(0).compressed())
                              << "Data is not BOA";
-    QTest::newRow("newer version") << asBytes(Content{}.header(8, 4, 100, 2).frame().compressed())
+    QTest::newRow("newer version") << asBytes(BoaContent{}.header(8, 4, 2).frame().compressed())
                                    << "Data created with newer version of BOA.";
 }
 
@@ -518,8 +489,8 @@ void TBOADisplayTest::damageWhilePlayingReachesTheProgramHandler() {
     QFETCH(QString, damage);
     QFETCH(QString, message);
     QFETCH(int, lastGoodFrame);
-    Content content;
-    content.header(8, 4, 10);
+    BoaContent content;
+    content.header(8, 4, 1, "", 10);
     for (int k = 0; k < 3; ++k) {
         content.frame();
         if (damage == "run" && k == 2)
@@ -537,7 +508,7 @@ void TBOADisplayTest::damageWhilePlayingReachesTheProgramHandler() {
     if (damage == "replaced") {
         // Rewritten in place: the open file now holds something else.
         FileStream rewrite(file.toStdString(), FileStream::Mode::OpenReadWrite);
-        const auto other = Content{}.u32(0x46464952).u32(0).compressed();
+        const auto other = BoaContent{}.u32(0x46464952).u32(0).compressed();
         rewrite.truncate(0);
         rewrite.writeBuffer(other.data(), other.size());
     }
