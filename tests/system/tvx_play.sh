@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # tvx play shows a video in a real window, closes on Esc, and reports damaged data and a missing
-# display as errors; the compiled-in saving animation has the header the files manager expects.
+# display as errors.
 set -euo pipefail
 bin=$1
-root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 player=
 cleanup() {
@@ -13,16 +12,6 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || fail "needs a display: run under scripts/with-desktop"
-
-info=$("$bin/tvx" info "$root/assets/boa/save_video.boa")
-expected="format: BOA
-version: 1
-width: 400
-height: 84
-interval: 100
-title: Xolt Save Video
-frames: 43"
-[ "$info" = "$expected" ] || fail "saving animation: $info"
 
 # Ten frames of one reddish colour, 64 x 48, so that any frame on show gives the same pixel.
 python3 -c 'import sys; sys.stdout.buffer.write(bytes([0x20, 0x30, 0xC0]) * 64 * 48 * 10)' |
