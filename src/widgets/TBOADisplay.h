@@ -27,7 +27,10 @@ class Stream;
 // Errors met while opening (a missing file or resource, "Data is not BOA", ...) are thrown to
 // whoever set the property. Errors met while playing (damaged data) stop the timer, leave the
 // control paused on the last good frame with Activate false, and then leave timerEvent, so that
-// they reach the program's handler in its QApplication::notify.
+// they reach the program's handler in its QApplication::notify. A program that plays files must
+// have that handler: an exception that leaves notify ends the process.
+//
+// A decoded frame is copied once, into the picture; painting reads the picture in place.
 class TBOADisplay : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool Activate READ Activate WRITE SetActivate)
@@ -104,8 +107,8 @@ public:
     const QString& ResourceName() const { return m_resourceName; }
     void SetResourceName(const QString& value) { m_resourceName = value; }
 
-    // Reopens the data and shows frame n (StartFrame when n lies outside the range), then plays
-    // from there without end of repetitions counted so far.
+    // Reopens the data, shows frame n (StartFrame when n lies outside the range) and plays on from
+    // there with Activate true and no repetitions counted yet.
     void GoToFrame(std::uint32_t n);
     // The timer's handler: shows the next frame of the range. Public so that an owner can step.
     void NextFrame();
