@@ -63,20 +63,23 @@ std::string ConfigHome() { return xdgDirectory("XDG_CONFIG_HOME", ".config/"); }
 
 std::string CacheHome() { return xdgDirectory("XDG_CACHE_HOME", ".cache/"); }
 
-std::string ProgramDirectory() {
+std::string ProgramFile() {
     std::vector<char> buffer(4096);
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0)
             return {};
-        if (std::size_t(n) < buffer.size()) {
-            const std::string file(buffer.data(), std::size_t(n));
-            return file.substr(0, file.rfind('/') + 1);
-        }
+        if (std::size_t(n) < buffer.size())
+            return std::string(buffer.data(), std::size_t(n));
         if (buffer.size() >= (std::size_t(1) << 20))
             return {};
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string ProgramDirectory() {
+    const std::string file = ProgramFile();
+    return file.substr(0, file.rfind('/') + 1);
 }
 
 std::string FindTempDir(const std::string& programDirectory) {

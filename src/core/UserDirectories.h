@@ -11,6 +11,8 @@ namespace tvx {
 std::string ConfigHome();
 // $XDG_CACHE_HOME when it is an absolute path, else the home directory + "/.cache/".
 std::string CacheHome();
+// The running program file, as the "Load on Startup" entry names it.
+std::string ProgramFile();
 // The directory of the running program file (where Tarvex, Manager and tvx are installed).
 std::string ProgramDirectory();
 

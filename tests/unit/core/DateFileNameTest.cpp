@@ -1,6 +1,6 @@
 #include "core/DateFileName.h"
 
-#include "ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include "core/Error.h"
 
@@ -9,6 +9,8 @@
 #include <regex>
 
 using namespace tvx;
+using tvx::testing::ScopedEnv;
+using tvx::testing::ScratchDir;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/EnsureDirectory.h"
 
-#include "ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include "core/UserDirectories.h"
 
@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 
 using namespace tvx;
+using tvx::testing::ScopedEnv;
+using tvx::testing::ScratchDir;
 
 namespace {
 
@@ -39,6 +41,12 @@ TEST(EnsureDirectory, CreatesTheWholeChainPrivateToTheUser) {
         EXPECT_EQ(EnsureDirectory(c.path), c.result) << c.path;
     for (const char* made : {"a", "a/b", "a/b/c", "d", "d/e", "f", "f/g"})
         EXPECT_EQ(modeOf(dir / made), 0700u) << made;
+}
+
+TEST(ProgramDirectory, IsWhereTheRunningProgramLies) {
+    const std::string file = ProgramFile();
+    EXPECT_EQ(file.substr(file.rfind('/') + 1), "core_tests");
+    EXPECT_EQ(ProgramDirectory() + "core_tests", file);
 }
 
 class TempDirTest : public ::testing::Test {

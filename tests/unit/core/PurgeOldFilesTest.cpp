@@ -1,6 +1,6 @@
 #include "core/PurgeOldFiles.h"
 
-#include "ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <climits>
 
 using namespace tvx;
+using tvx::testing::ScopedEnv;
+using tvx::testing::ScratchDir;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/RegFileStore.h"
 
-#include "ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include "core/DesktopEntry.h"
 #include "core/ManagerSettings.h"
@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 
 using namespace tvx;
+using tvx::testing::ScopedEnv;
+using tvx::testing::ScratchDir;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/ManagerSettings.h"
 #include "core/TarvexSettings.h"
 
-#include "ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include "core/RegFile.h"
 #include "core/RegFileStore.h"
@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 using namespace tvx;
+using tvx::testing::ScopedEnv;
+using tvx::testing::ScratchDir;
 
 namespace {
 

@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace tvx::testing {
 
 // A fresh directory for one test, removed with everything in it afterwards. path() ends in "/".
 class ScratchDir {
@@ -76,3 +79,5 @@ private:
     std::string m_name, m_old;
     bool m_had = false;
 };
+
+} // namespace tvx::testing
