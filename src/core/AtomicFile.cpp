@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "FileStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -89,18 +90,20 @@ void ReplaceFile(const std::string& path, std::string_view content, mode_t mode)
     }
 }
 
-std::string ReadWholeFile(const std::string& path, std::size_t maxSize) {
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxSize) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT)
+        return std::nullopt;
     FileStream file(path, FileStream::Mode::OpenRead);
     std::string content;
     char block[16384];
-    for (;;) {
-        const std::size_t n = file.read(block, sizeof block);
+    while (content.size() < maxSize) {
+        const std::size_t n = file.read(block, std::min(sizeof block, maxSize - content.size()));
         if (n == 0)
-            return content;
-        if (content.size() + n > maxSize)
-            throw Error("File \"" + path + "\" is too large");
+            break;
         content.append(block, n);
     }
+    return content;
 }
 
 } // namespace tvx

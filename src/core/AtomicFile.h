@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -12,8 +13,8 @@ namespace tvx {
 // old name. Throws Error "Cannot write file "PATH". REASON"; the temporary file is removed then.
 void ReplaceFile(const std::string& path, std::string_view content, mode_t mode);
 
-// The whole content of a file of at most maxSize bytes; throws Error when it cannot be read or
-// is larger.
-std::string ReadWholeFile(const std::string& path, std::size_t maxSize);
+// The content of a file, at most maxSize bytes of it; nothing when the file does not exist.
+// Throws Error when it exists but cannot be read.
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxSize);
 
 } // namespace tvx

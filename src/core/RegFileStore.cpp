@@ -68,7 +68,9 @@ std::optional<RegistryKey> RegFileStore::readKey() const {
     if (m_storePath.empty())
         return std::nullopt;
     try {
-        return RegFile::parse(ReadWholeFile(m_storePath, RegFile::MaxFileSize));
+        // One byte more than a store may hold, so that an oversized file reads as damaged.
+        const auto text = ReadFileStart(m_storePath, RegFile::MaxFileSize + 1);
+        return text ? RegFile::parse(*text) : std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -81,7 +83,10 @@ bool RegFileStore::writeKey(const std::function<void(RegistryKey&)>& change) {
         const StoreLock lock(m_storePath);
         if (!lock.held())
             return false;
-        RegistryKey key = readKey().value_or(RegistryKey());
+        // A missing file starts an empty key and a damaged one is replaced; a file that exists
+        // but cannot be read now fails the write, so that a passing error never wipes the values.
+        const auto text = ReadFileStart(m_storePath, RegFile::MaxFileSize + 1);
+        RegistryKey key = (text ? RegFile::parse(*text) : std::nullopt).value_or(RegistryKey());
         change(key);
         ReplaceFile(m_storePath, RegFile::format(key), 0600);
         return true;

@@ -80,6 +80,12 @@ TEST_F(RegFileStoreTest, AFailedWriteChangesNothing) {
     EXPECT_FALSE(blocked.writeKey([](RegistryKey&) {}));
     EXPECT_FALSE(blocked.readKey());
     EXPECT_FALSE(blocked.writeRunEntry("/usr/bin/Tarvex"));
+    // A store that exists but cannot be read is neither read nor replaced.
+    std::filesystem::create_directories(dir / "odd/Tvx3.reg");
+    RegFileStore unreadable(dir / "odd/Tvx3.reg", dir / "odd/tvx3.desktop");
+    EXPECT_FALSE(unreadable.readKey());
+    EXPECT_FALSE(unreadable.writeKey([](RegistryKey&) {}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "odd/Tvx3.reg"));
     RegFileStore nowhere({}, {});
     EXPECT_FALSE(nowhere.writeKey([](RegistryKey&) {}));
     EXPECT_FALSE(nowhere.runEntryExists());
