@@ -100,4 +100,10 @@ MenuShortcut ShortcutFromText(std::string_view text) {
     return shortcut;
 }
 
+std::string ShutterButtonHint(std::string_view shortcutText) {
+    if (shortcutText == NoShortcutText)
+        return "Shutter Button";
+    return "Shutter Button (" + std::string(shortcutText) + ")";
+}
+
 } // namespace tvx

@@ -61,4 +61,9 @@ struct MenuShortcut {
 // that no key press completes.
 MenuShortcut ShortcutFromText(std::string_view text);
 
+// The camera window's shutter hint for a stored shortcut text: "Shutter Button" for "(none)",
+// else "Shutter Button (" + text + ")". The tray's "Take Photo" item carries
+// ShortcutFromText(text), which is empty for "(none)".
+std::string ShutterButtonHint(std::string_view shortcutText);
+
 } // namespace tvx

@@ -69,6 +69,12 @@ TEST(ShortcutText, FromTextFindsTheKeyAtTheEnd) {
     }
 }
 
+TEST(ShortcutText, ShutterHintNamesTheShortcut) {
+    EXPECT_EQ(ShutterButtonHint("(none)"), "Shutter Button");
+    EXPECT_EQ(ShutterButtonHint("Ctrl + Alt + Z"), "Shutter Button (Ctrl + Alt + Z)");
+    EXPECT_EQ(ShutterButtonHint("Ctrl + Alt"), "Shutter Button (Ctrl + Alt)");
+}
+
 TEST(ShortcutText, EveryBuiltTextComesBackAsTheSameShortcut) {
     for (std::uint8_t modifiers = 0; modifiers < 8; ++modifiers) {
         for (int key = 0; key < 256; ++key) {
