@@ -38,6 +38,8 @@ public:
 
     // One step of the cycle: offers the next index through cycle(), then advances.
     void cycleStep();
+    // The system's icon, whose activations this object turns into its events.
+    QSystemTrayIcon* systemIcon() const { return m_icon; }
 
 signals:
     void click();
