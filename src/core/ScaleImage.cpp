@@ -1,0 +1,180 @@
+#include "ScaleImage.h"
+
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace tvx {
+
+namespace {
+
+constexpr std::int64_t MaxScaleTerm = 1 << 16;
+
+std::string scaleText(std::int64_t num, std::int64_t den) {
+    return den == 1 ? std::to_string(num) + " X" : std::to_string(num) + "/" + std::to_string(den);
+}
+
+// Nearest source index for target index t when `source` pixels are spread over `target`:
+// the source pixel under the centre of the target pixel, floor((t + 1/2) * source / target).
+// Exact in 64-bit integers for any sizes a Bitmap can have.
+int nearestSource(int t, int source, int target) {
+    return int((2 * std::int64_t(t) + 1) * source / (2 * std::int64_t(target)));
+}
+
+void stretchReference(const Bitmap& source, Bitmap& target) {
+    for (int y = 0; y < target.height(); ++y) {
+        const int sy = nearestSource(y, source.height(), target.height());
+        for (int x = 0; x < target.width(); ++x) {
+            const int sx = nearestSource(x, source.width(), target.width());
+            target.setRgb(x, y, source.rgb(sx, sy));
+        }
+    }
+}
+
+void stretchOptimised(const Bitmap& source, Bitmap& target) {
+    // Byte offset of the source pixel of every target column, computed once for all rows.
+    std::vector<std::size_t> columnOffset(std::size_t(target.width()));
+    for (int x = 0; x < target.width(); ++x)
+        columnOffset[std::size_t(x)] =
+            std::size_t(nearestSource(x, source.width(), target.width())) * Bitmap::BytesPerPixel;
+    int previousSourceRow = -1;
+    for (int y = 0; y < target.height(); ++y) {
+        const int sy = nearestSource(y, source.height(), target.height());
+        std::uint8_t* out = target.row(y);
+        if (sy == previousSourceRow) {
+            // A repeated source row: the row just made is already right.
+            std::memcpy(out, target.row(y - 1), target.stride());
+            continue;
+        }
+        previousSourceRow = sy;
+        const std::uint8_t* in = source.row(sy);
+        for (const std::size_t offset : columnOffset) {
+            const std::uint8_t* p = in + offset;
+            out[0] = p[0];
+            out[1] = p[1];
+            out[2] = p[2];
+            out += Bitmap::BytesPerPixel;
+        }
+    }
+}
+
+void averageReference(const Bitmap& source, Bitmap& target, int n, const RowCallback& afterRow) {
+    const int area = n * n;
+    for (int r = 0; r < target.height(); ++r) {
+        for (int c = 0; c < target.width(); ++c) {
+            int sum[3] = {0, 0, 0};
+            for (int y = r * n; y < r * n + n; ++y)
+                for (int x = c * n; x < c * n + n; ++x)
+                    for (int channel = 0; channel < 3; ++channel)
+                        sum[channel] += source.pixel(x, y)[channel];
+            for (int channel = 0; channel < 3; ++channel)
+                target.pixel(c, r)[channel] = std::uint8_t(sum[channel] / area);
+        }
+        if (afterRow) afterRow();
+    }
+}
+
+// The band of n source rows is summed column by column into 16-bit lanes (at most 255 x 100 =
+// 25500, so they never overflow), which the compiler turns into wide vector adds; then each group
+// of n column sums becomes one target pixel. Division by n x n is a table lookup: the truncated
+// quotient of every possible sum.
+void averageOptimised(const Bitmap& source, Bitmap& target, int n, const RowCallback& afterRow) {
+    const std::size_t usedBytes = std::size_t(target.width()) * std::size_t(n) * 3;
+    const int area = n * n;
+    std::vector<std::uint8_t> quotient(std::size_t(255 * area + 1));
+    for (std::size_t sum = 0; sum < quotient.size(); ++sum)
+        quotient[sum] = std::uint8_t(sum / std::size_t(area));
+    std::vector<std::uint16_t> columnSums(usedBytes);
+    std::uint16_t* sums = columnSums.data();
+
+    for (int r = 0; r < target.height(); ++r) {
+        const std::uint8_t* first = source.row(r * n);
+        for (std::size_t i = 0; i < usedBytes; ++i)
+            sums[i] = first[i];
+        for (int k = 1; k < n; ++k) {
+            const std::uint8_t* in = source.row(r * n + k);
+            for (std::size_t i = 0; i < usedBytes; ++i)
+                sums[i] = std::uint16_t(sums[i] + in[i]);
+        }
+        std::uint8_t* out = target.row(r);
+        const std::uint16_t* block = sums;
+        if (n == 2) {
+            // The most used contraction, with the inner loop unrolled.
+            for (int c = 0; c < target.width(); ++c, block += 6, out += 3) {
+                out[0] = quotient[block[0] + block[3]];
+                out[1] = quotient[block[1] + block[4]];
+                out[2] = quotient[block[2] + block[5]];
+            }
+        } else {
+            for (int c = 0; c < target.width(); ++c, out += 3) {
+                unsigned b = 0, g = 0, red = 0;
+                for (int j = 0; j < n; ++j, block += 3) {
+                    b += block[0];
+                    g += block[1];
+                    red += block[2];
+                }
+                out[0] = quotient[b];
+                out[1] = quotient[g];
+                out[2] = quotient[red];
+            }
+        }
+        if (afterRow) afterRow();
+    }
+}
+
+} // namespace
+
+AreaTooSmallError::AreaTooSmallError(Size area, std::int64_t num, std::int64_t den)
+    : Error("The area of " + std::to_string(area.width) + " x " + std::to_string(area.height) +
+            " pixels is too small for the capture scale " + scaleText(num, den) + ".") {}
+
+std::int64_t roundHalfEven(std::int64_t x, std::int64_t num, std::int64_t den) {
+    // Callers keep x below 2^31 and num, den at most 2^16, so x * num cannot overflow.
+    const std::int64_t product = x * num;
+    std::int64_t quotient = product / den;
+    const std::int64_t twiceRemainder = 2 * (product % den);
+    if (twiceRemainder > den || (twiceRemainder == den && quotient % 2 != 0)) ++quotient;
+    return quotient;
+}
+
+Size ScaledSize(Size source, std::int64_t num, std::int64_t den, Smoothing smoothing) {
+    // The program's scales run from 1/10 to 10 X; the bound keeps every product exact.
+    if (num <= 0 || den <= 0 || num > MaxScaleTerm || den > MaxScaleTerm)
+        throw Error("Invalid capture scale");
+    const std::int64_t divisor = std::gcd(num, den);
+    num /= divisor;
+    den /= divisor;
+    if (num > den || smoothing == Smoothing::Off) {
+        if (num == den) return source;
+        const std::int64_t width = roundHalfEven(source.width, num, den);
+        const std::int64_t height = roundHalfEven(source.height, num, den);
+        if (width > 0x7FFFFFFF || height > 0x7FFFFFFF) throw Error("Picture too large");
+        return {int(width), int(height)};
+    }
+    if (den < 2) return source;
+    return {int(source.width / den), int(source.height / den)};
+}
+
+void ScaleImage(Bitmap& picture, std::int64_t num, std::int64_t den, Smoothing smoothing,
+                const RowCallback& afterRow, ScaleCode code) {
+    const Size size = ScaledSize({picture.width(), picture.height()}, num, den, smoothing);
+    if (size == Size{picture.width(), picture.height()}) return;
+    if (size.isEmpty()) throw AreaTooSmallError({picture.width(), picture.height()}, num, den);
+    const bool averaging = smoothing == Smoothing::On && num < den;
+    Bitmap target(size.width, size.height);
+    if (averaging) {
+        const int n = int(den / std::gcd(num, den));
+        if (code == ScaleCode::Reference)
+            averageReference(picture, target, n, afterRow);
+        else
+            averageOptimised(picture, target, n, afterRow);
+    } else if (code == ScaleCode::Reference) {
+        stretchReference(picture, target);
+    } else {
+        stretchOptimised(picture, target);
+    }
+    picture = std::move(target);
+}
+
+} // namespace tvx
