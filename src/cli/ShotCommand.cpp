@@ -21,7 +21,8 @@ std::vector<int> parseNumbers(const std::string& text, std::size_t count, const 
         const std::size_t comma = text.find(',', start);
         numbers.push_back(
             int(parseInteger(text.substr(start, comma - start), -1000000, 1000000, what)));
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos)
+            break;
         start = comma + 1;
     }
     if (numbers.size() != count)
@@ -76,17 +77,21 @@ int runShot(const std::vector<std::string>& args) {
     options.target = parseTarget(parsed.value("--target").value_or("desktop"));
     parseScale(parsed.value("--scale").value_or("1"), options);
     const std::string smooth = parsed.value("--smooth").value_or("on");
-    if (smooth != "on" && smooth != "off") throw UsageError{"--smooth is on or off"};
+    if (smooth != "on" && smooth != "off")
+        throw UsageError{"--smooth is on or off"};
     options.smoothing = smooth == "on" ? Smoothing::On : Smoothing::Off;
     options.cursor = parsed.has("--cursor") ? CursorDrawing::Normal : CursorDrawing::None;
     const long wait = parseInteger(parsed.value("--wait").value_or("0"), 0, 3600000, "--wait");
     auto output = parsed.value("-o") ? parsed.value("-o") : parsed.value("--output");
-    if (!output) throw UsageError{"Name the output file with -o FILE"};
+    if (!output)
+        throw UsageError{"Name the output file with -o FILE"};
 
     CaptureEngine engine;
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     const Photo photo = engine.takePhoto(options);
-    if (!photo.scaled) std::cerr << CaptureEngine::ScaleFailedText << "\n";
+    if (!photo.scaled)
+        std::cerr << CaptureEngine::ScaleFailedText << "\n";
     saveBmp(photo.picture, *output);
     return 0;
 }

@@ -71,7 +71,8 @@ void averageReference(const Bitmap& source, Bitmap& target, int n, const RowCall
             for (int channel = 0; channel < 3; ++channel)
                 target.pixel(c, r)[channel] = std::uint8_t(sum[channel] / area);
         }
-        if (afterRow) afterRow();
+        if (afterRow)
+            afterRow();
     }
 }
 
@@ -119,7 +120,8 @@ void averageOptimised(const Bitmap& source, Bitmap& target, int n, const RowCall
                 out[2] = quotient[red];
             }
         }
-        if (afterRow) afterRow();
+        if (afterRow)
+            afterRow();
     }
 }
 
@@ -134,7 +136,8 @@ std::int64_t roundHalfEven(std::int64_t x, std::int64_t num, std::int64_t den) {
     const std::int64_t product = x * num;
     std::int64_t quotient = product / den;
     const std::int64_t twiceRemainder = 2 * (product % den);
-    if (twiceRemainder > den || (twiceRemainder == den && quotient % 2 != 0)) ++quotient;
+    if (twiceRemainder > den || (twiceRemainder == den && quotient % 2 != 0))
+        ++quotient;
     return quotient;
 }
 
@@ -146,21 +149,26 @@ Size ScaledSize(Size source, std::int64_t num, std::int64_t den, Smoothing smoot
     num /= divisor;
     den /= divisor;
     if (num > den || smoothing == Smoothing::Off) {
-        if (num == den) return source;
+        if (num == den)
+            return source;
         const std::int64_t width = roundHalfEven(source.width, num, den);
         const std::int64_t height = roundHalfEven(source.height, num, den);
-        if (width > 0x7FFFFFFF || height > 0x7FFFFFFF) throw Error("Picture too large");
+        if (width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+            throw Error("Picture too large");
         return {int(width), int(height)};
     }
-    if (den < 2) return source;
+    if (den < 2)
+        return source;
     return {int(source.width / den), int(source.height / den)};
 }
 
 void ScaleImage(Bitmap& picture, std::int64_t num, std::int64_t den, Smoothing smoothing,
                 const RowCallback& afterRow, ScaleCode code) {
     const Size size = ScaledSize({picture.width(), picture.height()}, num, den, smoothing);
-    if (size == Size{picture.width(), picture.height()}) return;
-    if (size.isEmpty()) throw AreaTooSmallError({picture.width(), picture.height()}, num, den);
+    if (size == Size{picture.width(), picture.height()})
+        return;
+    if (size.isEmpty())
+        throw AreaTooSmallError({picture.width(), picture.height()}, num, den);
     const bool averaging = smoothing == Smoothing::On && num < den;
     Bitmap target(size.width, size.height);
     if (averaging) {

@@ -21,7 +21,8 @@ constexpr std::size_t BlockSize = 256 * 1024;
 } // namespace
 
 void writeBmp(const Bitmap& picture, Stream& out) {
-    if (picture.isEmpty()) throw Error("Cannot save an empty picture");
+    if (picture.isEmpty())
+        throw Error("Cannot save an empty picture");
     const std::size_t stride = picture.stride();
     const std::size_t paddedStride = (stride + 3) & ~std::size_t(3);
     const std::size_t height = std::size_t(picture.height());

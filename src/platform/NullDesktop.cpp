@@ -4,8 +4,6 @@
 
 namespace tvx {
 
-void NullDesktop::fail() const {
-    throw Error(m_reason);
-}
+void NullDesktop::fail() const { throw Error(m_reason); }
 
 } // namespace tvx

@@ -12,14 +12,15 @@ struct Channel {
     int bits;
 };
 
-Channel channelOf(std::uint32_t mask) {
-    return {std::countr_zero(mask), std::popcount(mask)};
-}
+Channel channelOf(std::uint32_t mask) { return {std::countr_zero(mask), std::popcount(mask)}; }
 
-// Stretches a channel of `bits` bits to 8 bits, so that its largest value becomes 255.
+// Stretches a channel of `bits` bits to 8 bits: 0 stays 0, the largest value becomes 255, and
+// values between go to the nearest 8-bit value.
 std::uint8_t widen(std::uint32_t value, int bits) {
-    if (bits >= 8) return std::uint8_t(value >> (bits - 8));
-    return std::uint8_t(value * 255 / ((1u << bits) - 1));
+    if (bits >= 8)
+        return std::uint8_t(value >> (bits - 8));
+    const std::uint32_t largest = (1u << bits) - 1;
+    return std::uint8_t((value * 255 + largest / 2) / largest);
 }
 
 bool isContiguous(std::uint32_t mask) {
@@ -43,8 +44,10 @@ void convertBgrx(const std::uint8_t* in, std::uint8_t* out, int width) {
 } // namespace
 
 bool PixelLayout::isSupported() const {
-    if (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32) return false;
-    if (scanlinePad != 8 && scanlinePad != 16 && scanlinePad != 32) return false;
+    if (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)
+        return false;
+    if (scanlinePad != 8 && scanlinePad != 16 && scanlinePad != 32)
+        return false;
     return isContiguous(redMask) && isContiguous(greenMask) && isContiguous(blueMask);
 }
 

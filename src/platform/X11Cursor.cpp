@@ -9,7 +9,8 @@
 namespace tvx::x11 {
 
 X11Cursor::X11Cursor(XcbConnection& connection) : m_connection(connection) {
-    if (!connection.hasExtension(&xcb_xfixes_id)) return;
+    if (!connection.hasExtension(&xcb_xfixes_id))
+        return;
     // A client must announce the XFixes version it speaks before any other XFixes request;
     // the cursor image needs version 2.
     const auto cookie = xcb_xfixes_query_version(connection.get(), 4, 0);
@@ -29,13 +30,16 @@ Point X11Cursor::position() {
 
 CursorImage X11Cursor::image() {
     CursorImage cursor;
-    if (!m_hasXFixes) return cursor;
+    if (!m_hasXFixes)
+        return cursor;
     const auto cookie = xcb_xfixes_get_cursor_image(m_connection.get());
     auto reply = waitReply(m_connection.get(), xcb_xfixes_get_cursor_image_reply, cookie);
-    if (!reply) return cursor;
+    if (!reply)
+        return cursor;
     const std::size_t count = std::size_t(reply->width) * reply->height;
     const int length = xcb_xfixes_get_cursor_image_cursor_image_length(reply.get());
-    if (count == 0 || length < 0 || std::size_t(length) < count) return cursor;
+    if (count == 0 || length < 0 || std::size_t(length) < count)
+        return cursor;
     const std::uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(reply.get());
     cursor.width = reply->width;
     cursor.height = reply->height;

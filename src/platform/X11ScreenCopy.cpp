@@ -21,7 +21,8 @@ public:
     SharedSegment(XcbConnection& connection, std::size_t size)
         : m_connection(connection), m_size(size) {
         m_shmId = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-        if (m_shmId < 0) throw Error("Cannot make a shared memory segment");
+        if (m_shmId < 0)
+            throw Error("Cannot make a shared memory segment");
         void* address = shmat(m_shmId, nullptr, SHM_RDONLY);
         if (address == reinterpret_cast<void*>(-1)) {
             shmctl(m_shmId, IPC_RMID, nullptr);
@@ -93,9 +94,9 @@ PixelLayout layoutOf(const XcbConnection& connection) {
     return layout;
 }
 
-// Rows per xcb_get_image request: replies of about 4 MB keep memory low while the requests
+// Rows per xcb_get_image request: replies of about 1 MB keep memory low while the requests
 // stream one after another.
-constexpr std::size_t RequestBytes = 4 << 20;
+constexpr std::size_t RequestBytes = 1 << 20;
 
 } // namespace
 
@@ -116,7 +117,8 @@ X11ScreenCopy::~X11ScreenCopy() = default;
 
 Rect X11ScreenCopy::screenRect() {
     while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection.get())}) {
-        if ((event->response_type & 0x7F) != XCB_CONFIGURE_NOTIFY) continue;
+        if ((event->response_type & 0x7F) != XCB_CONFIGURE_NOTIFY)
+            continue;
         const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event.get());
         if (configure->window == m_connection.root()) {
             m_screenWidth = configure->width;
@@ -135,7 +137,8 @@ void X11ScreenCopy::updateScreenSize() {
 }
 
 void X11ScreenCopy::copy(Bitmap& picture, Point topLeft) {
-    if (picture.isEmpty()) return;
+    if (picture.isEmpty())
+        return;
     m_connection.checkAlive();
     // Far-off areas must not overflow: the right and bottom edges stop at the largest int.
     const auto edge = [](int start, int length) {
@@ -146,11 +149,14 @@ void X11ScreenCopy::copy(Bitmap& picture, Point topLeft) {
     // Two tries: a screen that shrank since the last look makes the first request fail.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Rect area = wanted.intersected(screenRect());
-        if (area != wanted) picture.fill(0); // what lies off the screen is black
-        if (area.isEmpty()) return;
+        if (area != wanted)
+            picture.fill(0); // what lies off the screen is black
+        if (area.isEmpty())
+            return;
         const Point to{area.left - topLeft.x, area.top - topLeft.y};
         if (m_transfer == Transfer::SharedMemory) {
-            if (copyShared(picture, area, to)) return;
+            if (copyShared(picture, area, to))
+                return;
         } else if (copyByRequests(picture, area, to)) {
             return;
         }
@@ -177,7 +183,8 @@ bool X11ScreenCopy::copyShared(Bitmap& picture, const Rect& area, Point to) {
                                           std::int16_t(area.left), std::int16_t(area.top),
                                           std::uint16_t(area.width()), std::uint16_t(area.height()),
                                           ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment->id(), 0);
-    if (!waitReply(m_connection.get(), xcb_shm_get_image_reply, cookie)) return false;
+    if (!waitReply(m_connection.get(), xcb_shm_get_image_reply, cookie))
+        return false;
     const std::uint8_t* in = m_segment->data();
     for (int y = 0; y < area.height(); ++y, in += stride)
         m_layout.convertRow(in, picture.pixel(to.x, to.y + y), area.width());

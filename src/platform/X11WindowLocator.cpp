@@ -22,7 +22,8 @@ Rect X11WindowLocator::windowRectAt(Point point) {
         throw Error("Cannot read the screen's size");
     }
     const Rect screen{0, 0, rootGeometry->width, rootGeometry->height};
-    if (!screen.contains(point)) return {};
+    if (!screen.contains(point))
+        return {};
 
     // The deepest window reached so far and the point in that window's own coordinates.
     xcb_window_t window = root;
@@ -32,16 +33,20 @@ Rect X11WindowLocator::windowRectAt(Point point) {
         const auto cookie =
             xcb_translate_coordinates(c, root, next, std::int16_t(point.x), std::int16_t(point.y));
         auto translated = waitReply(c, xcb_translate_coordinates_reply, cookie);
-        if (!translated) break; // the child went away meanwhile: keep its parent
+        if (!translated)
+            break; // the child went away meanwhile: keep its parent
         window = next;
         inside = {translated->dst_x, translated->dst_y};
-        if (translated->child == XCB_WINDOW_NONE) break;
+        if (translated->child == XCB_WINDOW_NONE)
+            break;
         next = translated->child;
     }
-    if (window == root) return screen;
+    if (window == root)
+        return screen;
     const auto cookie = xcb_get_geometry(c, window);
     auto geometry = waitReply(c, xcb_get_geometry_reply, cookie);
-    if (!geometry) return {}; // it vanished between the two questions: no window there any more
+    if (!geometry)
+        return {}; // it vanished between the two questions: no window there any more
     // The window's origin on the screen is the point minus the point's place in the window;
     // the border lies around that origin.
     const int left = point.x - inside.x - geometry->border_width;

@@ -6,7 +6,8 @@ namespace tvx::x11 {
 
 XcbConnection::XcbConnection() {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) throw Error("No X display to capture: DISPLAY is not set");
+    if (!display || !*display)
+        throw Error("No X display to capture: DISPLAY is not set");
     int screenNumber = 0;
     m_connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(m_connection)) {
@@ -23,9 +24,7 @@ XcbConnection::XcbConnection() {
     m_screen = it.data;
 }
 
-XcbConnection::~XcbConnection() {
-    xcb_disconnect(m_connection);
-}
+XcbConnection::~XcbConnection() { xcb_disconnect(m_connection); }
 
 bool XcbConnection::hasExtension(xcb_extension_t* extension) const {
     const xcb_query_extension_reply_t* data = xcb_get_extension_data(m_connection, extension);

@@ -10,9 +10,7 @@ namespace tvx {
 
 namespace {
 
-std::string pointText(Point p) {
-    return std::to_string(p.x) + ", " + std::to_string(p.y);
-}
+std::string pointText(Point p) { return std::to_string(p.x) + ", " + std::to_string(p.y); }
 
 // Rectangles and sizes come from stored settings and may hold anything; areas whose edges do not
 // fit an int are refused before any arithmetic on them.
@@ -40,7 +38,8 @@ Rect CaptureEngine::targetRect(const CaptureTarget& target) {
         return m_desktop->windows().windowRectAt(target.capturePoint);
     case CaptureType::AroundMouse: {
         const Size size = target.captureSize;
-        if (size.isEmpty() || !fitsScreenArithmetic(0, 0, size.width, size.height)) return {};
+        if (size.isEmpty() || !fitsScreenArithmetic(0, 0, size.width, size.height))
+            return {};
         return aroundMouseRect(m_desktop->cursor().position(), size,
                                m_desktop->metrics().primaryScreen());
     }
@@ -49,7 +48,8 @@ Rect CaptureEngine::targetRect(const CaptureTarget& target) {
 }
 
 Bitmap CaptureEngine::grab(const Rect& area, CursorDrawing cursor) {
-    if (area.isEmpty()) throw EmptyAreaError("The capture area is empty.");
+    if (area.isEmpty())
+        throw EmptyAreaError("The capture area is empty.");
     Bitmap picture(area.width(), area.height());
     m_desktop->screenCopy().copy(picture, area.topLeft());
     if (cursor != CursorDrawing::None) {
@@ -82,17 +82,20 @@ Photo CaptureEngine::takePhoto(const PhotoOptions& options, const RowCallback& a
 std::string CaptureEngine::savePhoto(const Bitmap& picture, const std::string& directory,
                                      const std::string& name) {
     std::string base = directory;
-    if (!base.empty() && base.back() != '/') base += '/';
+    if (!base.empty() && base.back() != '/')
+        base += '/';
     base += name;
     for (int copy = 1;; ++copy) {
         const std::string path =
             copy == 1 ? base + ".bmp" : base + " (" + std::to_string(copy) + ").bmp";
-        if (std::filesystem::exists(path)) continue;
+        if (std::filesystem::exists(path))
+            continue;
         std::unique_ptr<FileStream> file;
         try {
             file = std::make_unique<FileStream>(path, FileStream::Mode::CreateExclusive);
         } catch (const Error&) {
-            if (std::filesystem::exists(path)) continue; // taken by another capture in the meantime
+            if (std::filesystem::exists(path))
+                continue; // taken by another capture in the meantime
             throw;
         }
         try {
