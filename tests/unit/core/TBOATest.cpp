@@ -3,11 +3,14 @@
 #include "core/Error.h"
 #include "core/MemoryStream.h"
 
+#include "support/BoaContent.h"
+
 #include <gtest/gtest.h>
 #include <random>
 #include <zlib.h>
 
 using namespace tvx;
+using tvx::testing::BoaContent;
 
 namespace {
 
@@ -26,30 +29,6 @@ std::vector<std::uint8_t> deflateAll(const std::vector<std::uint8_t>& content) {
     out.resize(size);
     return out;
 }
-
-// Decompressed BOA content written by hand, field by field.
-struct Content {
-    std::vector<std::uint8_t> bytes;
-    Content& u8(std::uint8_t v) { bytes.push_back(v); return *this; }
-    Content& u16(std::uint16_t v) { return u8(std::uint8_t(v)).u8(std::uint8_t(v >> 8)); }
-    Content& u32(std::uint32_t v) { return u16(std::uint16_t(v)).u16(std::uint16_t(v >> 16)); }
-    Content& text(const std::string& s) {
-        bytes.insert(bytes.end(), s.begin(), s.end());
-        return *this;
-    }
-    Content& header(std::uint16_t w, std::uint16_t h, std::uint8_t version = 1,
-                    const std::string& title = "") {
-        return text("BOA").u8(version).u16(w).u16(h).u32(100).u16(std::uint16_t(title.size()))
-            .text(title);
-    }
-    Content& frame() { return u8(0x01); }
-    Content& run(std::uint16_t x, std::uint16_t y, std::uint32_t count, std::uint32_t rgb) {
-        u8(0).u16(x).u16(y).u32(count);
-        for (std::uint32_t i = 0; i < count; ++i)
-            u8(std::uint8_t(rgb)).u8(std::uint8_t(rgb >> 8)).u8(std::uint8_t(rgb >> 16));
-        return *this;
-    }
-};
 
 std::vector<std::uint8_t> encode(const std::vector<Bitmap>& frames, const std::string& title = "") {
     MemoryStream stream;
@@ -117,7 +96,7 @@ TEST(TBOAWrite, KnownBytesOfTwoByTwoAnimation) {
     ASSERT_GE(data.size(), 2u);
     EXPECT_EQ(data[0], 0x78); // zlib header of level 9
     EXPECT_EQ(data[1], 0xDA);
-    const auto expected = Content()
+    const auto expected = BoaContent()
                               .header(2, 2, 1, "Hi")
                               .frame()
                               .frame()
@@ -125,7 +104,7 @@ TEST(TBOAWrite, KnownBytesOfTwoByTwoAnimation) {
                               .u8(0x33).u8(0x22).u8(0x11).u8(0x66).u8(0x55).u8(0x44)
                               .frame()
                               .bytes;
-    Content withInterval; // header() writes interval 100, encode() 40
+    BoaContent withInterval; // header() writes interval 100, encode() 40
     auto want = expected;
     want[8] = 40;
     EXPECT_EQ(inflateAll(data), want);
@@ -235,7 +214,7 @@ TEST(TBOARead, FrameCountingRules) {
 }
 
 TEST(TBOARead, HeaderErrorsAndVersions) {
-    const auto valid = Content().header(2, 1).frame().run(0, 0, 1, 0x123456);
+    const auto valid = BoaContent().header(2, 1).frame().run(0, 0, 1, 0x123456);
     auto v0 = valid;
     v0.bytes[3] = 0;
     auto v2 = valid;
@@ -266,7 +245,7 @@ TEST(TBOARead, TitlesAreCutAtNulAndAt1000CharactersButFullyConsumed) {
              {"", ""}, {"Captured", "Captured"}, {std::string("ab\0cd", 5), "ab"},
              {longTitle, std::string(1000, 'a')}}) {
         MemoryStream stream(deflateAll(
-            Content().header(1, 1, 1, title).frame().run(0, 0, 1, 0x000000).bytes));
+            BoaContent().header(1, 1, 1, title).frame().run(0, 0, 1, 0x000000).bytes));
         TBOA boa;
         boa.SetStream(&stream);
         boa.OpenRead();
@@ -300,14 +279,14 @@ TEST(TBOARead, ReadFrameToWritesOnlyTheRunPixels) {
 TEST(TBOARead, DamagedRunsNeverWriteOutsideAndEndTheData) {
     struct Case {
         const char* name;
-        Content content;
+        BoaContent content;
     };
     const std::vector<Case> cases{
-        {"x outside", Content().header(3, 2).frame().run(3, 0, 1, 0)},
-        {"y outside", Content().header(3, 2).frame().run(0, 2, 1, 0)},
-        {"count past the end", Content().header(3, 2).frame().run(2, 1, 2, 0)},
-        {"huge count", Content().header(3, 2).frame().u8(0).u16(0).u16(0).u32(0xFFFFFFFF)},
-        {"zero-size picture", Content().header(0, 5).frame().run(0, 0, 1, 0)},
+        {"x outside", BoaContent().header(3, 2).frame().run(3, 0, 1, 0)},
+        {"y outside", BoaContent().header(3, 2).frame().run(0, 2, 1, 0)},
+        {"count past the end", BoaContent().header(3, 2).frame().run(2, 1, 2, 0)},
+        {"huge count", BoaContent().header(3, 2).frame().u8(0).u16(0).u16(0).u32(0xFFFFFFFF)},
+        {"zero-size picture", BoaContent().header(0, 5).frame().run(0, 0, 1, 0)},
     };
     for (const auto& c : cases) {
         MemoryStream stream(deflateAll(c.content.bytes));
