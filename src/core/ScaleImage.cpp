@@ -76,10 +76,47 @@ void averageReference(const Bitmap& source, Bitmap& target, int n, const RowCall
     }
 }
 
+// Loops over fixed blocks of this many 16-bit lanes, which the compiler turns into vector code
+// even at its cheapest vectorising level; the rest of a row goes one by one. A source row and
+// the sums never overlap (__restrict), which the compiler cannot know by itself.
+constexpr std::size_t Lanes = 32;
+
+// sums[i] = row[i]
+void startSums(std::uint16_t* __restrict sums, const std::uint8_t* __restrict row,
+               std::size_t count) {
+    std::size_t i = 0;
+    for (; i + Lanes <= count; i += Lanes)
+        for (std::size_t j = 0; j < Lanes; ++j)
+            sums[i + j] = row[i + j];
+    for (; i < count; ++i)
+        sums[i] = row[i];
+}
+
+// sums[i] += row[i]
+void addToSums(std::uint16_t* __restrict sums, const std::uint8_t* __restrict row,
+               std::size_t count) {
+    std::size_t i = 0;
+    for (; i + Lanes <= count; i += Lanes)
+        for (std::size_t j = 0; j < Lanes; ++j)
+            sums[i + j] = std::uint16_t(sums[i + j] + row[i + j]);
+    for (; i < count; ++i)
+        sums[i] = std::uint16_t(sums[i] + row[i]);
+}
+
+// sums[i] += sums[i + 3]: each channel plus the same channel of the next pixel. Going upwards
+// reads only places not yet written.
+void addNextPixel(std::uint16_t* sums, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + Lanes + 3 <= count; i += Lanes)
+        for (std::size_t j = 0; j < Lanes; ++j)
+            sums[i + j] = std::uint16_t(sums[i + j] + sums[i + j + 3]);
+    for (; i + 3 < count; ++i)
+        sums[i] = std::uint16_t(sums[i] + sums[i + 3]);
+}
+
 // The band of n source rows is summed column by column into 16-bit lanes (at most 255 x 100 =
-// 25500, so they never overflow), which the compiler turns into wide vector adds; then each group
-// of n column sums becomes one target pixel. Division by n x n is a table lookup: the truncated
-// quotient of every possible sum.
+// 25500, so they never overflow); then each run of n column sums becomes one target pixel.
+// Division by n x n is a table lookup: the truncated quotient of every possible sum.
 void averageOptimised(const Bitmap& source, Bitmap& target, int n, const RowCallback& afterRow) {
     const std::size_t usedBytes = std::size_t(target.width()) * std::size_t(n) * 3;
     const int area = n * n;
@@ -88,26 +125,25 @@ void averageOptimised(const Bitmap& source, Bitmap& target, int n, const RowCall
         quotient[sum] = std::uint8_t(sum / std::size_t(area));
     std::vector<std::uint16_t> columnSums(usedBytes);
     std::uint16_t* sums = columnSums.data();
+    const std::uint8_t* divide = quotient.data();
 
     for (int r = 0; r < target.height(); ++r) {
-        const std::uint8_t* first = source.row(r * n);
-        for (std::size_t i = 0; i < usedBytes; ++i)
-            sums[i] = first[i];
-        for (int k = 1; k < n; ++k) {
-            const std::uint8_t* in = source.row(r * n + k);
-            for (std::size_t i = 0; i < usedBytes; ++i)
-                sums[i] = std::uint16_t(sums[i] + in[i]);
-        }
+        startSums(sums, source.row(r * n), usedBytes);
+        for (int k = 1; k < n; ++k)
+            addToSums(sums, source.row(r * n + k), usedBytes);
         std::uint8_t* out = target.row(r);
-        const std::uint16_t* block = sums;
         if (n == 2) {
-            // The most used contraction, with the inner loop unrolled.
+            // The most used contraction: the pixel pairs are added in vector lanes too, and every
+            // other pixel of the result is a block.
+            addNextPixel(sums, usedBytes);
+            const std::uint16_t* block = sums;
             for (int c = 0; c < target.width(); ++c, block += 6, out += 3) {
-                out[0] = quotient[block[0] + block[3]];
-                out[1] = quotient[block[1] + block[4]];
-                out[2] = quotient[block[2] + block[5]];
+                out[0] = divide[block[0]];
+                out[1] = divide[block[1]];
+                out[2] = divide[block[2]];
             }
         } else {
+            const std::uint16_t* block = sums;
             for (int c = 0; c < target.width(); ++c, out += 3) {
                 unsigned b = 0, g = 0, red = 0;
                 for (int j = 0; j < n; ++j, block += 3) {
@@ -115,9 +151,9 @@ void averageOptimised(const Bitmap& source, Bitmap& target, int n, const RowCall
                     g += block[1];
                     red += block[2];
                 }
-                out[0] = quotient[b];
-                out[1] = quotient[g];
-                out[2] = quotient[red];
+                out[0] = divide[b];
+                out[1] = divide[g];
+                out[2] = divide[red];
             }
         }
         if (afterRow)

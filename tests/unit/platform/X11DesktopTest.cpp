@@ -1,7 +1,7 @@
 #include "platform/X11Desktop.h"
 
-#include "PrivateDisplay.h"
-#include "TestScreen.h"
+#include "support/PrivateDisplay.h"
+#include "support/TestScreen.h"
 
 #include "core/Error.h"
 

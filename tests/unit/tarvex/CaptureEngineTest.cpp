@@ -1,7 +1,7 @@
 #include "tarvex/CaptureEngine.h"
 
-#include "../platform/PrivateDisplay.h"
-#include "../platform/TestScreen.h"
+#include "support/PrivateDisplay.h"
+#include "support/TestScreen.h"
 
 #include "core/FileStream.h"
 
