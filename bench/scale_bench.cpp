@@ -43,7 +43,7 @@ void BM_Scale(benchmark::State& state, std::int64_t num, std::int64_t den, Smoot
         state.PauseTiming();
         Bitmap picture = source;
         state.ResumeTiming();
-        ScaleImage(picture, num, den, smoothing, {}, code);
+        ScaleImage(picture, {num, den}, smoothing, {}, code);
         benchmark::DoNotOptimize(picture.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(source.byteSize()));

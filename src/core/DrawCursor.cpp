@@ -21,8 +21,8 @@ void DrawCursor(Bitmap& picture, Point at, const CursorImage& cursor, CursorForm
     if (cursor.isEmpty() || cursor.argb.size() < std::size_t(cursor.width) * cursor.height)
         return;
     // The cursor's top-left on the picture, and the part of it that lands on the picture.
-    const long long left = static_cast<long long>(at.x) - cursor.hotSpot.x;
-    const long long top = static_cast<long long>(at.y) - cursor.hotSpot.y;
+    const long long left = static_cast<long long>(at.X) - cursor.hotSpot.X;
+    const long long top = static_cast<long long>(at.Y) - cursor.hotSpot.Y;
     const long long firstX = std::max(0LL, -left);
     const long long firstY = std::max(0LL, -top);
     const long long endX = std::min<long long>(cursor.width, picture.width() - left);

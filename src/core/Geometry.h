@@ -1,15 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 namespace tvx {
 
-// Screen pixels. Rectangles follow the system's convention: Right and Bottom lie just outside, so
-// the width is Right - Left and a rectangle with Right <= Left or Bottom <= Top covers nothing.
 struct Point {
-    int x = 0;
-    int y = 0;
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
     bool operator==(const Point&) const = default;
 };
 
+// A picture's size in pixels.
 struct Size {
     int width = 0;
     int height = 0;
@@ -17,28 +18,27 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
+// Screen rectangles and points in signed 32-bit pixels, as the capture targets keep them.
+// Right and Bottom are exclusive: the width is Right - Left, and a rectangle with Right <= Left
+// or Bottom <= Top covers no pixel.
 struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
 
-    static Rect fromPointSize(Point topLeft, Size size) {
-        return {topLeft.x, topLeft.y, topLeft.x + size.width, topLeft.y + size.height};
-    }
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    Point topLeft() const { return {left, top}; }
-    Size size() const { return {width(), height()}; }
-    bool isEmpty() const { return right <= left || bottom <= top; }
+    std::int64_t width() const { return std::int64_t(Right) - Left; }
+    std::int64_t height() const { return std::int64_t(Bottom) - Top; }
+    bool isEmpty() const { return Right <= Left || Bottom <= Top; }
+    Point topLeft() const { return {Left, Top}; }
     bool contains(Point p) const {
-        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+        return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
     }
-    // The common part; empty rectangles give an empty result.
+    // The common part; an empty rectangle when there is none.
     Rect intersected(const Rect& other) const {
-        Rect r{left > other.left ? left : other.left, top > other.top ? top : other.top,
-               right < other.right ? right : other.right,
-               bottom < other.bottom ? bottom : other.bottom};
+        const Rect r{Left > other.Left ? Left : other.Left, Top > other.Top ? Top : other.Top,
+                     Right < other.Right ? Right : other.Right,
+                     Bottom < other.Bottom ? Bottom : other.Bottom};
         return r.isEmpty() ? Rect{} : r;
     }
     bool operator==(const Rect&) const = default;

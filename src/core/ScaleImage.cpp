@@ -1,5 +1,7 @@
 #include "ScaleImage.h"
 
+#include "CaptureScale.h"
+
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -10,10 +12,6 @@ namespace tvx {
 namespace {
 
 constexpr std::int64_t MaxScaleTerm = 1 << 16;
-
-std::string scaleText(std::int64_t num, std::int64_t den) {
-    return den == 1 ? std::to_string(num) + " X" : std::to_string(num) + "/" + std::to_string(den);
-}
 
 // Nearest source index for target index t when `source` pixels are spread over `target`:
 // the source pixel under the centre of the target pixel, floor((t + 1/2) * source / target).
@@ -163,9 +161,9 @@ void averageOptimised(const Bitmap& source, Bitmap& target, int n, const RowCall
 
 } // namespace
 
-AreaTooSmallError::AreaTooSmallError(Size area, std::int64_t num, std::int64_t den)
+AreaTooSmallError::AreaTooSmallError(Size area, const TFraction& scale)
     : Error("The area of " + std::to_string(area.width) + " x " + std::to_string(area.height) +
-            " pixels is too small for the capture scale " + scaleText(num, den) + ".") {}
+            " pixels is too small for the capture scale " + ZoomLabelText(scale) + ".") {}
 
 std::int64_t roundHalfEven(std::int64_t x, std::int64_t num, std::int64_t den) {
     // Callers keep x below 2^31 and num, den at most 2^16, so x * num cannot overflow.
@@ -177,13 +175,13 @@ std::int64_t roundHalfEven(std::int64_t x, std::int64_t num, std::int64_t den) {
     return quotient;
 }
 
-Size ScaledSize(Size source, std::int64_t num, std::int64_t den, Smoothing smoothing) {
+Size ScaledSize(Size source, const TFraction& scale, Smoothing smoothing) {
     // The program's scales run from 1/10 to 10 X; the bound keeps every product exact.
-    if (num <= 0 || den <= 0 || num > MaxScaleTerm || den > MaxScaleTerm)
+    if (scale.Num <= 0 || scale.Den <= 0 || scale.Num > MaxScaleTerm || scale.Den > MaxScaleTerm)
         throw Error("Invalid capture scale");
-    const std::int64_t divisor = std::gcd(num, den);
-    num /= divisor;
-    den /= divisor;
+    const std::int64_t divisor = std::gcd(scale.Num, scale.Den);
+    const std::int64_t num = scale.Num / divisor;
+    const std::int64_t den = scale.Den / divisor;
     if (num > den || smoothing == Smoothing::Off) {
         if (num == den)
             return source;
@@ -198,17 +196,17 @@ Size ScaledSize(Size source, std::int64_t num, std::int64_t den, Smoothing smoot
     return {int(source.width / den), int(source.height / den)};
 }
 
-void ScaleImage(Bitmap& picture, std::int64_t num, std::int64_t den, Smoothing smoothing,
+void ScaleImage(Bitmap& picture, const TFraction& scale, Smoothing smoothing,
                 const RowCallback& afterRow, ScaleCode code) {
-    const Size size = ScaledSize({picture.width(), picture.height()}, num, den, smoothing);
+    const Size size = ScaledSize({picture.width(), picture.height()}, scale, smoothing);
     if (size == Size{picture.width(), picture.height()})
         return;
     if (size.isEmpty())
-        throw AreaTooSmallError({picture.width(), picture.height()}, num, den);
-    const bool averaging = smoothing == Smoothing::On && num < den;
+        throw AreaTooSmallError({picture.width(), picture.height()}, scale);
+    const bool averaging = smoothing == Smoothing::On && scale.Num < scale.Den;
     Bitmap target(size.width, size.height);
     if (averaging) {
-        const int n = int(den / std::gcd(num, den));
+        const int n = int(scale.Den / std::gcd(scale.Num, scale.Den));
         if (code == ScaleCode::Reference)
             averageReference(picture, target, n, afterRow);
         else

@@ -144,8 +144,8 @@ void X11ScreenCopy::copy(Bitmap& picture, Point topLeft) {
     const auto edge = [](int start, int length) {
         return int(std::min<long long>(0x7FFFFFFF, static_cast<long long>(start) + length));
     };
-    const Rect wanted{topLeft.x, topLeft.y, edge(topLeft.x, picture.width()),
-                      edge(topLeft.y, picture.height())};
+    const Rect wanted{topLeft.X, topLeft.Y, edge(topLeft.X, picture.width()),
+                      edge(topLeft.Y, picture.height())};
     // Two tries: a screen that shrank since the last look makes the first request fail.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const Rect area = wanted.intersected(screenRect());
@@ -153,7 +153,7 @@ void X11ScreenCopy::copy(Bitmap& picture, Point topLeft) {
             picture.fill(0); // what lies off the screen is black
         if (area.isEmpty())
             return;
-        const Point to{area.left - topLeft.x, area.top - topLeft.y};
+        const Point to{area.Left - topLeft.X, area.Top - topLeft.Y};
         if (m_transfer == Transfer::SharedMemory) {
             if (copyShared(picture, area, to))
                 return;
@@ -167,8 +167,9 @@ void X11ScreenCopy::copy(Bitmap& picture, Point topLeft) {
 }
 
 bool X11ScreenCopy::copyShared(Bitmap& picture, const Rect& area, Point to) {
-    const std::size_t stride = m_layout.bytesPerLine(area.width());
-    const std::size_t size = stride * std::size_t(area.height());
+    const int width = int(area.width()), height = int(area.height()); // on the screen: small
+    const std::size_t stride = m_layout.bytesPerLine(width);
+    const std::size_t size = stride * std::size_t(height);
     if (!m_segment || m_segment->size() < size) {
         m_segment.reset();
         try {
@@ -179,37 +180,38 @@ bool X11ScreenCopy::copyShared(Bitmap& picture, const Rect& area, Point to) {
             return copyByRequests(picture, area, to);
         }
     }
-    const auto cookie = xcb_shm_get_image(m_connection.get(), m_connection.root(),
-                                          std::int16_t(area.left), std::int16_t(area.top),
-                                          std::uint16_t(area.width()), std::uint16_t(area.height()),
-                                          ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment->id(), 0);
+    const auto cookie =
+        xcb_shm_get_image(m_connection.get(), m_connection.root(), std::int16_t(area.Left),
+                          std::int16_t(area.Top), std::uint16_t(width), std::uint16_t(height), ~0u,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment->id(), 0);
     if (!waitReply(m_connection.get(), xcb_shm_get_image_reply, cookie))
         return false;
     const std::uint8_t* in = m_segment->data();
-    for (int y = 0; y < area.height(); ++y, in += stride)
-        m_layout.convertRow(in, picture.pixel(to.x, to.y + y), area.width());
+    for (int y = 0; y < height; ++y, in += stride)
+        m_layout.convertRow(in, picture.pixel(to.X, to.Y + y), width);
     return true;
 }
 
 bool X11ScreenCopy::copyByRequests(Bitmap& picture, const Rect& area, Point to) {
-    const std::size_t stride = m_layout.bytesPerLine(area.width());
+    const int width = int(area.width()), height = int(area.height());
+    const std::size_t stride = m_layout.bytesPerLine(width);
     const int rowsPerRequest = int(std::max<std::size_t>(1, RequestBytes / stride));
     // Every request is sent before the first reply is awaited, so the server works while the
     // replies are converted.
     std::vector<xcb_get_image_cookie_t> cookies;
-    for (int y = area.top; y < area.bottom; y += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, area.bottom - y);
+    for (int y = area.Top; y < area.Bottom; y += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, area.Bottom - y);
         cookies.push_back(xcb_get_image(m_connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP,
-                                        m_connection.root(), std::int16_t(area.left),
-                                        std::int16_t(y), std::uint16_t(area.width()),
-                                        std::uint16_t(rows), ~0u));
+                                        m_connection.root(), std::int16_t(area.Left),
+                                        std::int16_t(y), std::uint16_t(width), std::uint16_t(rows),
+                                        ~0u));
     }
     bool complete = true;
     for (std::size_t i = 0; i < cookies.size(); ++i) {
         // Every reply is taken even after a failure, so none is left behind in the connection.
         auto image = waitReply(m_connection.get(), xcb_get_image_reply, cookies[i]);
         const int first = int(i) * rowsPerRequest;
-        const int rows = std::min(rowsPerRequest, area.height() - first);
+        const int rows = std::min(rowsPerRequest, height - first);
         if (!image || xcb_get_image_data_length(image.get()) < 0 ||
             std::size_t(xcb_get_image_data_length(image.get())) < stride * std::size_t(rows)) {
             complete = false;
@@ -217,7 +219,7 @@ bool X11ScreenCopy::copyByRequests(Bitmap& picture, const Rect& area, Point to) 
         }
         const std::uint8_t* in = xcb_get_image_data(image.get());
         for (int y = 0; y < rows; ++y, in += stride)
-            m_layout.convertRow(in, picture.pixel(to.x, to.y + first + y), area.width());
+            m_layout.convertRow(in, picture.pixel(to.X, to.Y + first + y), width);
     }
     return complete;
 }

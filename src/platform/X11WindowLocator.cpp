@@ -31,7 +31,7 @@ Rect X11WindowLocator::windowRectAt(Point point) {
     xcb_window_t next = root;
     for (int depth = 0; depth < MaxDepth; ++depth) {
         const auto cookie =
-            xcb_translate_coordinates(c, root, next, std::int16_t(point.x), std::int16_t(point.y));
+            xcb_translate_coordinates(c, root, next, std::int16_t(point.X), std::int16_t(point.Y));
         auto translated = waitReply(c, xcb_translate_coordinates_reply, cookie);
         if (!translated)
             break; // the child went away meanwhile: keep its parent
@@ -49,8 +49,8 @@ Rect X11WindowLocator::windowRectAt(Point point) {
         return {}; // it vanished between the two questions: no window there any more
     // The window's origin on the screen is the point minus the point's place in the window;
     // the border lies around that origin.
-    const int left = point.x - inside.x - geometry->border_width;
-    const int top = point.y - inside.y - geometry->border_width;
+    const int left = point.X - inside.X - geometry->border_width;
+    const int top = point.Y - inside.Y - geometry->border_width;
     return {left, top, left + geometry->width + 2 * geometry->border_width,
             top + geometry->height + 2 * geometry->border_width};
 }

@@ -1,21 +1,23 @@
 #include "CaptureEngine.h"
 
+#include "core/DateFileName.h"
 #include "core/FileStream.h"
+#include "core/UserDirectories.h"
 #include "export/BmpWriter.h"
 
 #include <filesystem>
-#include <new>
 
 namespace tvx {
 
 namespace {
 
-std::string pointText(Point p) { return std::to_string(p.x) + ", " + std::to_string(p.y); }
+std::string pointText(Point p) { return std::to_string(p.X) + ", " + std::to_string(p.Y); }
 
 // Rectangles and sizes come from stored settings and may hold anything; areas whose edges do not
 // fit an int are refused before any arithmetic on them.
-bool fitsScreenArithmetic(long long left, long long top, long long width, long long height) {
-    constexpr long long Limit = 1LL << 30;
+bool fitsScreenArithmetic(std::int64_t left, std::int64_t top, std::int64_t width,
+                          std::int64_t height) {
+    constexpr std::int64_t Limit = std::int64_t(1) << 30;
     return left > -Limit && top > -Limit && width < Limit && height < Limit &&
            left + width < Limit && top + height < Limit;
 }
@@ -29,16 +31,16 @@ Rect CaptureEngine::targetRect(const CaptureTarget& target) {
     case CaptureType::Desktop:
         return m_desktop->metrics().primaryScreen();
     case CaptureType::Rectangle: {
-        const Rect& r = target.captureRect;
-        if (!fitsScreenArithmetic(r.left, r.top, 0LL + r.right - r.left, 0LL + r.bottom - r.top))
+        const Rect& r = target.CaptureRect;
+        if (r.isEmpty() || !fitsScreenArithmetic(r.Left, r.Top, r.width(), r.height()))
             return {};
-        return r.isEmpty() ? Rect{} : r;
+        return r;
     }
     case CaptureType::Control:
-        return m_desktop->windows().windowRectAt(target.capturePoint);
+        return m_desktop->windows().windowRectAt(target.CapturePoint);
     case CaptureType::AroundMouse: {
-        const Size size = target.captureSize;
-        if (size.isEmpty() || !fitsScreenArithmetic(0, 0, size.width, size.height))
+        const Point size = target.CaptureSize;
+        if (size.X <= 0 || size.Y <= 0 || !fitsScreenArithmetic(0, 0, size.X, size.Y))
             return {};
         return aroundMouseRect(m_desktop->cursor().position(), size,
                                m_desktop->metrics().primaryScreen());
@@ -50,11 +52,13 @@ Rect CaptureEngine::targetRect(const CaptureTarget& target) {
 Bitmap CaptureEngine::grab(const Rect& area, CursorDrawing cursor) {
     if (area.isEmpty())
         throw EmptyAreaError("The capture area is empty.");
-    Bitmap picture(area.width(), area.height());
+    if (!fitsScreenArithmetic(area.Left, area.Top, area.width(), area.height()))
+        throw Error("The capture area is too large.");
+    Bitmap picture(int(area.width()), int(area.height()));
     m_desktop->screenCopy().copy(picture, area.topLeft());
     if (cursor != CursorDrawing::None) {
         const CursorImage image = m_desktop->cursor().image();
-        const Point at{image.position.x - area.left, image.position.y - area.top};
+        const Point at{image.position.X - area.Left, image.position.Y - area.Top};
         DrawCursor(picture, at, image,
                    cursor == CursorDrawing::Inverted ? CursorForm::Inverted : CursorForm::Normal);
     }
@@ -65,11 +69,11 @@ Photo CaptureEngine::takePhoto(const PhotoOptions& options, const RowCallback& a
     Photo photo;
     photo.area = targetRect(options.target);
     if (photo.area.isEmpty() && options.target.type == CaptureType::Control)
-        throw EmptyAreaError("There is no window at " + pointText(options.target.capturePoint) +
+        throw EmptyAreaError("There is no window at " + pointText(options.target.CapturePoint) +
                              ".");
     photo.picture = grab(photo.area, options.cursor);
     try {
-        ScaleImage(photo.picture, options.scaleNum, options.scaleDen, options.smoothing, afterRow);
+        ScaleImage(photo.picture, options.CaptureScale, options.smoothing, afterRow);
     } catch (const AreaTooSmallError&) {
         throw;
     } catch (const std::exception&) {
@@ -80,34 +84,19 @@ Photo CaptureEngine::takePhoto(const PhotoOptions& options, const RowCallback& a
 }
 
 std::string CaptureEngine::savePhoto(const Bitmap& picture, const std::string& directory,
-                                     const std::string& name) {
-    std::string base = directory;
-    if (!base.empty() && base.back() != '/')
-        base += '/';
-    base += name;
-    for (int copy = 1;; ++copy) {
-        const std::string path =
-            copy == 1 ? base + ".bmp" : base + " (" + std::to_string(copy) + ").bmp";
-        if (std::filesystem::exists(path))
-            continue;
-        std::unique_ptr<FileStream> file;
-        try {
-            file = std::make_unique<FileStream>(path, FileStream::Mode::CreateExclusive);
-        } catch (const Error&) {
-            if (std::filesystem::exists(path))
-                continue; // taken by another capture in the meantime
-            throw;
-        }
-        try {
-            writeBmp(picture, *file);
-        } catch (...) {
-            file.reset();
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
-            throw;
-        }
-        return path;
+                                     const std::string& dateName) {
+    DateFiles created = CreateDateFiles(dateName, {{WithTrailingSeparator(directory), ".bmp"}});
+    FileStream& file = created.files.front();
+    const std::string path = file.path();
+    try {
+        writeBmp(picture, file);
+    } catch (...) {
+        created.files.clear();
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        throw;
     }
+    return path;
 }
 
 } // namespace tvx

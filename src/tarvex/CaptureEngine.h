@@ -6,6 +6,7 @@
 #include "core/Error.h"
 #include "core/Geometry.h"
 #include "core/ScaleImage.h"
+#include "core/TFraction.h"
 #include "platform/Desktop.h"
 
 #include <cstdint>
@@ -22,8 +23,7 @@ enum class CursorDrawing { None, Normal, Inverted };
 // without.
 struct PhotoOptions {
     CaptureTarget target;
-    std::int64_t scaleNum = 1;
-    std::int64_t scaleDen = 1;
+    TFraction CaptureScale{1, 1};
     Smoothing smoothing = Smoothing::On;
     CursorDrawing cursor = CursorDrawing::None;
 };
@@ -69,11 +69,12 @@ public:
     // each row of an averaging contraction.
     Photo takePhoto(const PhotoOptions& options, const RowCallback& afterRow = {});
 
-    // Saves the picture as a 24-bit BMP file named directory + name + ".bmp" and returns that
-    // path. An existing file is never replaced: the name then gets " (2)", " (3)" ... before the
-    // extension. A file left half-written by a failure is removed.
+    // Saves the picture as a 24-bit BMP file named directory + dateName + ".bmp" (the photo
+    // directory and DateFileName() taken after the grab) and returns that path. An existing file
+    // is never replaced: the name then gets " (2)", " (3)" ... before the extension. A file left
+    // half-written by a failure is removed.
     static std::string savePhoto(const Bitmap& picture, const std::string& directory,
-                                 const std::string& name);
+                                 const std::string& dateName);
 
 private:
     std::unique_ptr<Desktop> m_desktop;

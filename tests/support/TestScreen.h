@@ -29,7 +29,7 @@ Bitmap pattern(int width, int height, unsigned seed) {
 Bitmap cut(const Bitmap& picture, const Rect& area) {
     Bitmap part(area.width(), area.height());
     for (int y = 0; y < area.height(); ++y)
-        std::memcpy(part.row(y), picture.pixel(area.left, area.top + y), part.stride());
+        std::memcpy(part.row(y), picture.pixel(area.Left, area.Top + y), part.stride());
     return part;
 }
 
@@ -47,7 +47,7 @@ public:
         const xcb_pixmap_t sourcePixmap = bitmapOf(source), maskPixmap = bitmapOf(mask);
         const xcb_cursor_t cursor = xcb_generate_id(c());
         xcb_create_cursor(c(), cursor, sourcePixmap, maskPixmap, 0xFFFF, 0, 0, 0, 0, 0xFFFF,
-                          std::uint16_t(hotSpot.x), std::uint16_t(hotSpot.y));
+                          std::uint16_t(hotSpot.X), std::uint16_t(hotSpot.Y));
         xcb_free_pixmap(c(), sourcePixmap);
         xcb_free_pixmap(c(), maskPixmap);
         return cursor;
@@ -56,8 +56,8 @@ public:
     // Gives the window the cursor and puts the pointer on the screen point.
     void pointAt(xcb_window_t window, xcb_cursor_t cursor, Point point) {
         xcb_change_window_attributes(c(), window, XCB_CW_CURSOR, &cursor);
-        xcb_warp_pointer(c(), XCB_WINDOW_NONE, root(), 0, 0, 0, 0, std::int16_t(point.x),
-                         std::int16_t(point.y));
+        xcb_warp_pointer(c(), XCB_WINDOW_NONE, root(), 0, 0, 0, 0, std::int16_t(point.X),
+                         std::int16_t(point.Y));
         sync();
     }
 
@@ -78,8 +78,8 @@ public:
         const xcb_window_t window = xcb_generate_id(c());
         const std::uint32_t values[] = {pixmap, 0x00FFFF00 /* border: yellow */, 1};
         xcb_create_window(
-            c(), XCB_COPY_FROM_PARENT, window, parent ? parent : root(), std::int16_t(where.left),
-            std::int16_t(where.top), std::uint16_t(where.width()), std::uint16_t(where.height()),
+            c(), XCB_COPY_FROM_PARENT, window, parent ? parent : root(), std::int16_t(where.Left),
+            std::int16_t(where.Top), std::uint16_t(where.width()), std::uint16_t(where.height()),
             std::uint16_t(border), XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
             XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
         xcb_free_gc(c(), gc);

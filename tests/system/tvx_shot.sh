@@ -253,6 +253,34 @@ wait "$waiter"
 [ "$(convert "$work/waited.bmp" -format '%[pixel:p{5,5}]' info:)" = "srgb(18,52,86)" ] ||
   fail "--wait grabbed before the screen changed"
 
+# --- Without -o: saved in the photo directory under its date name, the path printed.
+# The default photo directory lies in the (private) cache directory.
+before=$(date +%Y-%m-%d,%H-%M-%S)
+path=$(shot --target rect:31,17,134,78)
+after=$(date +%Y-%m-%d,%H-%M-%S)
+oracle
+name=$(basename "$path")
+[ "$(dirname "$path")" = "$XDG_CACHE_HOME/XoltTvx3/Photo" ] || fail "default photo path: $path"
+[[ $name =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2},[0-9]{2}-[0-9]{2}-[0-9]{2}\.bmp$ ]] || fail "name: $name"
+[[ ! ${name%.bmp} < $before && ! ${name%.bmp} > $after ]] || fail "$name is not the time of the shot"
+expect area "$work/screen.ppm" 31 17 134 78 "$work/rect.ppm"
+same "$path" "$work/rect.ppm" "photo saved in the photo directory"
+# Shots in one second never replace each other: the later ones get " (2)", " (3)".
+paths=()
+for _ in 1 2 3 4; do paths+=("$(shot --target rect:0,0,8,8)"); done
+[ "$(printf '%s\n' "${paths[@]}" | sort -u | wc -l)" -eq 4 ] || fail "a photo was replaced"
+for p in "${paths[@]}"; do
+  [ -f "$p" ] || fail "missing $p"
+  [[ $(basename "$p") =~ ^[0-9,-]{19}(\ \([0-9]+\))?\.bmp$ ]] || fail "name: $p"
+done
+# A photo directory of the user's choice, from the settings store; made when missing.
+mkdir -p "$XDG_CONFIG_HOME/Xolt"
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Xolt\\Tvx3]\n"PhotoPath"="%s/my shots/"\n' \
+  "$work" >"$XDG_CONFIG_HOME/Xolt/Tvx3.reg"
+path=$(shot --target rect:0,0,8,8)
+[ "$(dirname "$path")" = "$work/my shots" ] || fail "stored photo path not used: $path"
+[ -f "$path" ] || fail "no file at $path"
+
 # --- What cannot be photographed is said clearly, with status 1; wrong command lines give 2.
 check_error() {
   local expected=$1

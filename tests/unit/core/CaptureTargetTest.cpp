@@ -10,7 +10,7 @@ TEST(CaptureTarget, AroundMouseAreaIsCentredAndKeptOnTheScreen) {
     const Rect screen{0, 0, 1024, 768};
     struct Case {
         Point cursor;
-        Size size;
+        Point size;
         Rect screen;
         Rect expected;
     } cases[] = {
@@ -29,7 +29,7 @@ TEST(CaptureTarget, AroundMouseAreaIsCentredAndKeptOnTheScreen) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(aroundMouseRect(c.cursor, c.size, c.screen), c.expected)
-            << c.cursor.x << "," << c.cursor.y << " " << c.size.width << "x" << c.size.height;
+            << c.cursor.X << "," << c.cursor.Y << " " << c.size.X << "x" << c.size.Y;
 }
 
 } // namespace

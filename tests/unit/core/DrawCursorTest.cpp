@@ -40,7 +40,7 @@ TEST(DrawCursor, PutsTheHotSpotOnThePoint) {
     // Nothing else changed.
     Bitmap expected = grey(10, 10);
     for (const Point p : {Point{3, 4}, Point{5, 4}, Point{3, 5}, Point{5, 5}})
-        expected.setRgb(p.x, p.y, picture.rgb(p.x, p.y));
+        expected.setRgb(p.X, p.Y, picture.rgb(p.X, p.Y));
     EXPECT_EQ(picture, expected);
 }
 
@@ -107,7 +107,7 @@ TEST(DrawCursor, CutsOffWhatFallsOutsideThePicture) {
             for (int y = 0; y < 7; ++y)
                 for (int x = 0; x < 7; ++x)
                     changed += drawn.rgb(x, y) != 0x808080;
-            EXPECT_EQ(changed, c.blackPixels) << c.at.x << "," << c.at.y;
+            EXPECT_EQ(changed, c.blackPixels) << c.at.X << "," << c.at.Y;
         }
     }
 }

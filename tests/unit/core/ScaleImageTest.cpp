@@ -63,7 +63,7 @@ TEST(ScaleImage, GivesTheSizesOfTheRules) {
         {{6, 4}, 2, 4, Smoothing::On, {3, 2}}, // reduced to 1/2 first
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ScaledSize(c.source, c.num, c.den, c.smoothing), c.expected)
+        EXPECT_EQ(ScaledSize(c.source, {c.num, c.den}, c.smoothing), c.expected)
             << c.source.width << "x" << c.source.height << " at " << c.num << "/" << c.den;
 }
 
@@ -81,7 +81,7 @@ TEST(ScaleImage, AveragesWholeBlocksWithTruncatedMeans) {
     picture.setRgb(3, 1, 0x0A0B0D);
     for (const auto code : {ScaleCode::Optimised, ScaleCode::Reference}) {
         Bitmap scaled = picture;
-        ScaleImage(scaled, 1, 2, Smoothing::On, {}, code);
+        ScaleImage(scaled, {1, 2}, Smoothing::On, {}, code);
         ASSERT_EQ(scaled.width(), 2);
         ASSERT_EQ(scaled.height(), 1);
         // red (0+1+2+0)/4 = 0.75 -> 0, green (0+2+3+0)/4 = 1.25 -> 1, blue (0+3+4+1)/4 = 2
@@ -96,7 +96,7 @@ TEST(ScaleImage, AveragesTheLargestSumsWithoutOverflow) {
         Bitmap picture(n, n);
         picture.fillRgb(0xFFFFFF);
         picture.setRgb(n - 1, n - 1, 0xFEFFFF); // one short of 255 x n x n in red
-        ScaleImage(picture, 1, n, Smoothing::On);
+        ScaleImage(picture, {1, n}, Smoothing::On);
         ASSERT_EQ(picture.width(), 1);
         EXPECT_EQ(picture.rgb(0, 0), 0xFEFFFFu) << "1/" << n;
     }
@@ -108,7 +108,7 @@ TEST(ScaleImage, ContractsWithoutSmoothingByPickingNearestPixels) {
     const Bitmap source = pattern(5, 3);
     for (const auto code : {ScaleCode::Optimised, ScaleCode::Reference}) {
         Bitmap scaled = source;
-        ScaleImage(scaled, 1, 2, Smoothing::Off, {}, code);
+        ScaleImage(scaled, {1, 2}, Smoothing::Off, {}, code);
         ASSERT_EQ(scaled.width(), 2);
         ASSERT_EQ(scaled.height(), 2);
         EXPECT_EQ(scaled.rgb(0, 0), source.rgb(1, 0));
@@ -122,7 +122,7 @@ TEST(ScaleImage, EnlargesByRepeatingEveryPixelWhateverTheSmoothing) {
     const Bitmap source = pattern(100, 50);
     for (const auto smoothing : {Smoothing::On, Smoothing::Off}) {
         Bitmap scaled = source;
-        ScaleImage(scaled, 3, 1, smoothing);
+        ScaleImage(scaled, {3, 1}, smoothing);
         ASSERT_EQ(scaled.width(), 300);
         ASSERT_EQ(scaled.height(), 150);
         for (int y = 0; y < 150; ++y)
@@ -135,7 +135,7 @@ TEST(ScaleImage, LeavesThePictureAtOneToOne) {
     const Bitmap source = pattern(7, 5);
     for (const auto smoothing : {Smoothing::On, Smoothing::Off}) {
         Bitmap scaled = source;
-        ScaleImage(scaled, 1, 1, smoothing);
+        ScaleImage(scaled, {1, 1}, smoothing);
         EXPECT_EQ(scaled, source);
     }
 }
@@ -154,12 +154,12 @@ TEST(ScaleImage, RefusesAScaleThatLeavesNoPixelAndKeepsThePicture) {
     for (const auto& c : cases) {
         const Bitmap source = pattern(c.width, c.height);
         Bitmap picture = source;
-        EXPECT_THROW(ScaleImage(picture, 1, c.den, c.smoothing), AreaTooSmallError);
+        EXPECT_THROW(ScaleImage(picture, {1, c.den}, c.smoothing), AreaTooSmallError);
         EXPECT_EQ(picture, source);
     }
     Bitmap picture = pattern(9, 40);
     try {
-        ScaleImage(picture, 1, 10, Smoothing::On);
+        ScaleImage(picture, {1, 10}, Smoothing::On);
         FAIL() << "no error";
     } catch (const AreaTooSmallError& e) {
         EXPECT_STREQ(e.what(),
@@ -169,15 +169,15 @@ TEST(ScaleImage, RefusesAScaleThatLeavesNoPixelAndKeepsThePicture) {
 
 TEST(ScaleImage, RefusesScalesThatAreNotPositive) {
     Bitmap picture = pattern(4, 4);
-    EXPECT_THROW(ScaleImage(picture, 0, 1, Smoothing::On), Error);
-    EXPECT_THROW(ScaleImage(picture, 1, 0, Smoothing::On), Error);
-    EXPECT_THROW(ScaleImage(picture, -1, 2, Smoothing::Off), Error);
+    EXPECT_THROW(ScaleImage(picture, {0, 1}, Smoothing::On), Error);
+    EXPECT_THROW(ScaleImage(picture, {1, 0}, Smoothing::On), Error);
+    EXPECT_THROW(ScaleImage(picture, {-1, 2}, Smoothing::Off), Error);
 }
 
 TEST(ScaleImage, ReportsEveryAveragedRow) {
     Bitmap picture = pattern(30, 23);
     int rows = 0;
-    ScaleImage(picture, 1, 4, Smoothing::On, [&] { ++rows; });
+    ScaleImage(picture, {1, 4}, Smoothing::On, [&] { ++rows; });
     EXPECT_EQ(rows, 5);
 }
 
@@ -196,12 +196,12 @@ TEST(ScaleImage, OptimisedCodeMatchesTheReference) {
                     Bitmap fast = source, reference = source;
                     bool fastThrew = false, referenceThrew = false;
                     try {
-                        ScaleImage(fast, num, den, smoothing, {}, ScaleCode::Optimised);
+                        ScaleImage(fast, {num, den}, smoothing, {}, ScaleCode::Optimised);
                     } catch (const AreaTooSmallError&) {
                         fastThrew = true;
                     }
                     try {
-                        ScaleImage(reference, num, den, smoothing, {}, ScaleCode::Reference);
+                        ScaleImage(reference, {num, den}, smoothing, {}, ScaleCode::Reference);
                     } catch (const AreaTooSmallError&) {
                         referenceThrew = true;
                     }

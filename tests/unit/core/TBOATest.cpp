@@ -104,9 +104,8 @@ TEST(TBOAWrite, KnownBytesOfTwoByTwoAnimation) {
                               .u8(0x33).u8(0x22).u8(0x11).u8(0x66).u8(0x55).u8(0x44)
                               .frame()
                               .bytes;
-    BoaContent withInterval; // header() writes interval 100, encode() 40
     auto want = expected;
-    want[8] = 40;
+    want[8] = 40; // header() writes interval 100, encode() 40
     EXPECT_EQ(inflateAll(data), want);
 }
 

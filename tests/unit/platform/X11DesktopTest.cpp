@@ -49,8 +49,8 @@ TEST_F(X11DesktopTest, CopiesExactlyThePixelsOfTheArea) {
     for (const Transfer transfer : {Transfer::SharedMemory, Transfer::Requests}) {
         X11Desktop desktop(transfer);
         for (const auto& c : cases) {
-            const Rect inWindow{c.area.left - where.left, c.area.top - where.top,
-                                c.area.right - where.left, c.area.bottom - where.top};
+            const Rect inWindow{c.area.Left - where.Left, c.area.Top - where.Top,
+                                c.area.Right - where.Left, c.area.Bottom - where.Top};
             EXPECT_EQ(copy(desktop.screenCopy(), c.area), cut(shown, inWindow))
                 << c.name
                 << (transfer == Transfer::Requests ? " by requests" : " in shared memory");
@@ -90,8 +90,8 @@ TEST_F(X11DesktopTest, MakesAreasOffTheScreenBlack) {
             Bitmap expected(c.area.width(), c.area.height(), 0);
             if (c.picture)
                 for (int y = 0; y < c.shown.height(); ++y)
-                    std::memcpy(expected.pixel(c.shown.left, c.shown.top + y),
-                                c.picture->pixel(c.ofPicture.left, c.ofPicture.top + y),
+                    std::memcpy(expected.pixel(c.shown.Left, c.shown.Top + y),
+                                c.picture->pixel(c.ofPicture.Left, c.ofPicture.Top + y),
                                 std::size_t(c.shown.width()) * 3);
             EXPECT_EQ(copy(desktop.screenCopy(), c.area), expected) << c.name;
         }
@@ -109,7 +109,7 @@ TEST_F(X11DesktopTest, KeepsCopyingRightWhenTheSizeChanges) {
                           {1, 2, 3, 479},   {0, 0, 640, 480}, {639, 479, 640, 480}};
     for (const Rect& area : areas)
         EXPECT_EQ(copy(desktop.screenCopy(), area), cut(shown, area))
-            << area.left << "," << area.top << " " << area.width() << "x" << area.height();
+            << area.Left << "," << area.Top << " " << area.width() << "x" << area.height();
 }
 
 TEST_F(X11DesktopTest, RequestsAndSharedMemoryGiveTheSameScreen) {

@@ -127,12 +127,12 @@ TEST_F(CaptureEngineTest, DrawsTheCursorWithItsHotSpotOnThePointer) {
     // The cursor's top-left lands at the pointer minus the hot spot: (297, 195) on the screen,
     // (17, 5) in the picture. Its frame is red, its inside blue, its corners untouched.
     const Bitmap drawn = engine.grab(area, CursorDrawing::Normal);
-    const Point corner{300 - 3 - area.left, 200 - 5 - area.top};
-    EXPECT_EQ(drawn.rgb(corner.x, corner.y), plain.rgb(corner.x, corner.y));
-    EXPECT_EQ(drawn.rgb(corner.x + 1, corner.y), 0xFF0000u);
-    EXPECT_EQ(drawn.rgb(corner.x + 3, corner.y + 5), 0x0000FFu);
-    EXPECT_EQ(drawn.rgb(corner.x + 7, corner.y + 7), plain.rgb(corner.x + 7, corner.y + 7));
-    EXPECT_EQ(drawn.rgb(corner.x + 6, corner.y + 7), 0xFF0000u);
+    const Point corner{300 - 3 - area.Left, 200 - 5 - area.Top};
+    EXPECT_EQ(drawn.rgb(corner.X, corner.Y), plain.rgb(corner.X, corner.Y));
+    EXPECT_EQ(drawn.rgb(corner.X + 1, corner.Y), 0xFF0000u);
+    EXPECT_EQ(drawn.rgb(corner.X + 3, corner.Y + 5), 0x0000FFu);
+    EXPECT_EQ(drawn.rgb(corner.X + 7, corner.Y + 7), plain.rgb(corner.X + 7, corner.Y + 7));
+    EXPECT_EQ(drawn.rgb(corner.X + 6, corner.Y + 7), 0xFF0000u);
     int changed = 0;
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x)
@@ -141,32 +141,31 @@ TEST_F(CaptureEngineTest, DrawsTheCursorWithItsHotSpotOnThePointer) {
 
     // Inverted: the red frame becomes cyan, the blue inside yellow.
     const Bitmap inverted = engine.grab(area, CursorDrawing::Inverted);
-    EXPECT_EQ(inverted.rgb(corner.x + 1, corner.y), 0x00FFFFu);
-    EXPECT_EQ(inverted.rgb(corner.x + 3, corner.y + 5), 0xFFFF00u);
-    EXPECT_EQ(inverted.rgb(corner.x, corner.y), plain.rgb(corner.x, corner.y));
+    EXPECT_EQ(inverted.rgb(corner.X + 1, corner.Y), 0x00FFFFu);
+    EXPECT_EQ(inverted.rgb(corner.X + 3, corner.Y + 5), 0xFFFF00u);
+    EXPECT_EQ(inverted.rgb(corner.X, corner.Y), plain.rgb(corner.X, corner.Y));
 }
 
 TEST_F(CaptureEngineTest, TakesScaledPhotosOfATarget) {
     CaptureEngine engine;
     PhotoOptions options;
     options.target.type = CaptureType::Control;
-    options.target.capturePoint = {210, 110};
-    options.scaleNum = 1;
-    options.scaleDen = 2;
+    options.target.CapturePoint = {210, 110};
+    options.CaptureScale = {1, 2};
     options.smoothing = Smoothing::Off;
     const Photo sampled = engine.takePhoto(options);
     EXPECT_TRUE(sampled.scaled);
     EXPECT_EQ(sampled.area, where);
     Bitmap expected = shown;
-    ScaleImage(expected, 1, 2, Smoothing::Off);
+    ScaleImage(expected, {1, 2}, Smoothing::Off);
     EXPECT_EQ(sampled.picture, expected);
 
     options.smoothing = Smoothing::On;
-    options.scaleDen = 3;
+    options.CaptureScale = {1, 3};
     int rows = 0;
     const Photo averaged = engine.takePhoto(options, [&] { ++rows; });
     expected = shown;
-    ScaleImage(expected, 1, 3, Smoothing::On);
+    ScaleImage(expected, {1, 3}, Smoothing::On);
     EXPECT_EQ(averaged.picture, expected);
     EXPECT_EQ(rows, 80);
 }
@@ -175,7 +174,7 @@ TEST_F(CaptureEngineTest, RefusesTargetsWithoutPixels) {
     CaptureEngine engine;
     PhotoOptions options;
     options.target.type = CaptureType::Control;
-    options.target.capturePoint = {-5, 3};
+    options.target.CapturePoint = {-5, 3};
     try {
         engine.takePhoto(options);
         FAIL() << "no error";
@@ -183,11 +182,11 @@ TEST_F(CaptureEngineTest, RefusesTargetsWithoutPixels) {
         EXPECT_STREQ(e.what(), "There is no window at -5, 3.");
     }
     options.target.type = CaptureType::Rectangle;
-    options.target.captureRect = {50, 50, 50, 90};
+    options.target.CaptureRect = {50, 50, 50, 90};
     EXPECT_THROW(engine.takePhoto(options), EmptyAreaError);
 
-    options.target.captureRect = {50, 50, 59, 90};
-    options.scaleDen = 10;
+    options.target.CaptureRect = {50, 50, 59, 90};
+    options.CaptureScale = {1, 10};
     EXPECT_THROW(engine.takePhoto(options), AreaTooSmallError);
 }
 
