@@ -1,0 +1,9 @@
+#include "NullDesktop.h"
+
+#include "core/Error.h"
+
+namespace tvx {
+
+void NullDesktop::fail() const { throw Error(m_reason); }
+
+} // namespace tvx
