@@ -27,7 +27,6 @@ import -window root "$work/before.png"
 
 photos=$XDG_CACHE_HOME/XoltTvx3/Photo
 rm -rf "$XDG_CACHE_HOME/XoltTvx3" "$XDG_CONFIG_HOME/Xolt"
-trayed_before=$(xwininfo -root -tree | grep -c '"tarvex"' || true)
 
 "$bin/Tarvex" >"$work/tarvex.log" 2>&1 &
 pid=$!
@@ -45,13 +44,14 @@ import -window root "$work/shown.png"
 corner=$(convert "$work/shown.png" -format '%[pixel:p{319,483}]' info:)
 behind=$(convert "$work/before.png" -format '%[pixel:p{319,483}]' info:)
 [ "$corner" = "$behind" ] || fail "the window's bottom-left corner is not see-through ($corner)"
-# The notification icon sits in the tray.
-[ "$(xwininfo -root -tree | grep -c '"tarvex"' || true)" -gt "$trayed_before" ] ||
-  fail "no notification icon in the tray"
+# The notification icon sits in the tray, showing the camera.
+panel=$(xdotool search --classname '^panel$' | head -n1)
+tray_icon=$(xwininfo -tree -id "$panel" | awk '/\("Tarvex" "Tarvex"\)/ { print $1; exit }')
+[ -n "$tray_icon" ] || fail "no notification icon in the tray"
 
 # Listen to the sound server while the shutter is clicked.
 if command -v parec >/dev/null && [ -n "${PULSE_SERVER:-}" ]; then
-  parec -d tvx_null.monitor --raw --format=s16le --channels=1 --rate=22050 >"$work/sound.raw" &
+  parec --latency-msec=20 -d tvx_null.monitor --raw --format=s16le --channels=1 --rate=22050 >"$work/sound.raw" &
   recorder=$!
   sleep 0.5
 fi
@@ -90,8 +90,22 @@ print(max((abs(x) for x in a), default=0))' "$work/sound.raw")
   [ "$peak" -gt 3000 ] || fail "no capture sound reached the sound server (peak $peak)"
 fi
 
+# A click on the notification icon is the shutter too: a second photo, after the double-click
+# time has passed without a second click.
+eval "$(xdotool getwindowgeometry --shell "$tray_icon")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+for _ in $(seq 100); do
+  [ "$(find "$photos" -name '*.bmp' | wc -l)" -ge 2 ] && break
+  sleep 0.1
+done
+[ "$(find "$photos" -name '*.bmp' | wc -l)" -ge 2 ] || fail "a click on the tray icon took no photo"
+sleep 0.5
+
 # Ctrl+X closes the window and ends the program, which writes where its window was.
-xdotool key --window "$window" ctrl+x
+# (Real key presses: the window gets the focus from a click on its screen.)
+xdotool mousemove --window "$window" 120 140 click 1
+sleep 0.3
+xdotool key ctrl+x
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Tarvex still runs after Ctrl+X"
 status=0

@@ -1,0 +1,751 @@
+#include "TMainForm.h"
+
+#include "CameraLayout.h"
+#include "CaptureEngine.h"
+#include "CaptureSound.h"
+#include <QClipboard>
+#include "NotificationIcon.h"
+#include "Prompts.h"
+#include "TrayStatus.h"
+
+#include "core/CaptureScale.h"
+#include "core/DateFileName.h"
+#include "core/ErrorReport.h"
+#include "core/ScaleImage.h"
+#include "core/SettingsStore.h"
+#include "core/ShortcutText.h"
+#include "core/StepTrace.h"
+#include "widgets/BitmapImage.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/PictureBox.h"
+#include "widgets/TBOADisplay.h"
+#include "widgets/TImageButton.h"
+#include "widgets/TImageShape.h"
+#include "widgets/TXoltMenu.h"
+#include "widgets/TXoltShadowButton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+
+namespace tvx {
+
+namespace {
+
+namespace cam = camera;
+
+QImage resource(const QString& name) { return QImage(QStringLiteral(":/tarvex/") + name); }
+QImage bitmapResource(int id) { return resource(QString::number(id) + QStringLiteral(".png")); }
+
+QRect place(const cam::Box& box) { return QRect(box.x, box.y, box.w, box.h); }
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+// The system's tick count: milliseconds of a steady clock, as a 32-bit count that wraps.
+std::uint32_t tickCount() {
+    using namespace std::chrono;
+    return std::uint32_t(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Lets the window system and the program's own windows catch up (a hidden window disappears,
+// the windows under it repaint) without taking the user's input meanwhile.
+void waitRepainting(int ms) {
+    const QDeadlineTimer deadline(ms);
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents,
+                                        int(std::max<qint64>(1, deadline.remainingTime())));
+    } while (!deadline.hasExpired());
+}
+
+// The glyph drawn over a copy of a face, its fuchsia (or clear) pixels letting the face show.
+QImage withGlyph(const QImage& face, const QImage& glyph) {
+    QImage result = face.convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&result);
+    QImage keyed = glyph.convertToFormat(QImage::Format_ARGB32);
+    const QRgb fuchsia = qRgb(255, 0, 255);
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x)
+            if (line[x] == fuchsia) line[x] = 0;
+    }
+    painter.drawImage(0, 0, keyed);
+    return result;
+}
+
+} // namespace
+
+TMainForm::TMainForm(const Environment& environment, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_env(environment),
+      m_sound(std::make_unique<CaptureSound>()) {
+    setWindowTitle(QStringLiteral("Tarvex3"));
+    setWindowIcon(QIcon(QStringLiteral(":/tarvex/tarvex.png")));
+    setFixedSize(cam::Width, cam::Height);
+    createControls();
+    createTray();
+    createActions();
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::createControls() {
+    FormShape = new TImageShape(this);
+    FormShape->SetAutoSize(true);
+    FormShape->SetMovable(true);
+    FormShape->SetPicture(resource(QStringLiteral("camera.png")));
+    const QImage skin = FormShape->Picture();
+
+    DisplayPhoto = new PictureBox(this);
+    DisplayPhoto->setGeometry(place(cam::DisplayPhoto));
+    DisplayPhoto->SetCenter(true);
+    DisplayPhoto->SetProportional(true);
+    VideoDisplay = new TBOADisplay(this);
+    VideoDisplay->SetActivate(false);
+    VideoDisplay->SetAutoSize(false);
+    VideoDisplay->SetCenter(true);
+    VideoDisplay->SetProportional(true);
+    VideoDisplay->SetColor(Qt::black);
+    VideoDisplay->setGeometry(place(cam::DisplayPhoto));
+    VideoDisplay->hide();
+
+    VideoBtn = new ClickLabel(this);
+    VideoBtn->setGeometry(place(cam::VideoBtn));
+    VideoBtn->setCursor(Qt::PointingHandCursor);
+    VideoBtn->setToolTip(QStringLiteral("Camera Mode (F2)"));
+    connect(VideoBtn, &ClickLabel::clicked, this, &TMainForm::VideoBtnClick);
+
+    CircleImg = new PictureBox(this);
+    CircleImg->setGeometry(place(cam::CircleImg));
+    CircleImg->SetTransparent(true);
+    ZoomDown = new PictureBox(this);
+    ZoomDown->setGeometry(place(cam::ZoomDown));
+    ZoomDown->SetPicture(resource(QStringLiteral("zoom_down.png")));
+    ZoomDown->hide();
+
+    ZoomLbl = new ClickLabel(this);
+    ZoomLbl->setGeometry(place(cam::ZoomLbl));
+    ZoomLbl->setAlignment(Qt::AlignCenter);
+    ZoomLbl->setCursor(Qt::PointingHandCursor);
+    ZoomLbl->setToolTip(QStringLiteral("Capture Scale  (F3,F4)"));
+    QFont zoomFont(QStringLiteral("Sans Serif"));
+    zoomFont.setPixelSize(9);
+    zoomFont.setBold(true);
+    ZoomLbl->setFont(zoomFont);
+    ZoomLbl->setStyleSheet(QStringLiteral("color: #ff9226; background: transparent;"));
+    ZoomLbl->setText(QStringLiteral("1 X"));
+    connect(ZoomLbl, &ClickLabel::clicked, this, &TMainForm::ZoomLblClick);
+    connect(ZoomLbl, &ClickLabel::pressed, this, &TMainForm::ZoomLblMouseDown);
+    connect(ZoomLbl, &ClickLabel::released, this, &TMainForm::ZoomLblMouseUp);
+
+    struct HotSpot {
+        ClickLabel*& label;
+        cam::Box box;
+        int tag;
+        const char* hint;
+    };
+    for (const HotSpot& spot : {HotSpot{DesktopButton, cam::DesktopButton, 1, "Desktop (F5)"},
+                                HotSpot{RectangleButton, cam::RectangleButton, 2, "Rectangle (F6)"},
+                                HotSpot{ControlButton, cam::ControlButton, 3, "Control (F7)"},
+                                HotSpot{MouseButton, cam::MouseButton, 4, "Around Mouse (F8)"}}) {
+        spot.label = new ClickLabel(this);
+        spot.label->setGeometry(place(spot.box));
+        spot.label->setCursor(Qt::PointingHandCursor);
+        spot.label->setToolTip(QString::fromLatin1(spot.hint));
+        const int tag = spot.tag;
+        connect(spot.label, &ClickLabel::clicked, this, [this, tag] { RectangleButtonClick(tag); });
+    }
+
+    ShutButton = new TImageButton(this);
+    ShutButton->setGeometry(place(cam::ShutButton));
+    ShutButton->SetUpBitmap(resource(QStringLiteral("shutter_up.png")));
+    ShutButton->SetDownBitmap(resource(QStringLiteral("shutter_down.png")));
+    ShutButton->setToolTip(QStringLiteral("Shutter Button"));
+    connect(ShutButton, &TImageButton::clicked, this,
+            [this] { ShutButtonClick(ShutterSender::Button); });
+
+    struct Command {
+        TImageButton*& button;
+        cam::Box box;
+        const char* hint;
+        void (TMainForm::*handler)();
+    };
+    for (const Command& c :
+         {Command{SaveButton, cam::SaveButton, "Save (Ctrl+S)", &TMainForm::SaveButtonClick},
+          Command{CopyButton, cam::CopyButton, "Copy to clipboard (Ctrl+C)",
+                  &TMainForm::CopyButtonClick},
+          Command{OptionsButton, cam::OptionsButton, "Options (Ctrl+O)",
+                  &TMainForm::OptionsButtonClick},
+          Command{ManagerButton, cam::ManagerButton, "Files Manager (Ctrl+M)",
+                  &TMainForm::ManagerButtonClick}}) {
+        c.button = new TImageButton(this);
+        c.button->setGeometry(place(c.box));
+        c.button->setToolTip(QString::fromLatin1(c.hint));
+        connect(c.button, &TImageButton::clicked, this, c.handler);
+    }
+    SaveButton->SetUpBitmap(resource(QStringLiteral("button_up.png")));
+    SaveButton->SetDownBitmap(resource(QStringLiteral("button_down.png")));
+
+    struct Shadowed {
+        TXoltShadowButton*& button;
+        cam::Box box;
+        const char* glyph;
+        const char* hint;
+        void (TMainForm::*handler)();
+    };
+    for (const Shadowed& s :
+         {Shadowed{CloseButton, cam::CloseButton, "close.png", "Close (Ctrl+X)",
+                   &TMainForm::CloseButtonClick},
+          Shadowed{HelpButton, cam::HelpButton, "help.png", "Help (F1)",
+                   &TMainForm::HelpButtonClick},
+          Shadowed{MinimizeButton, cam::MinimizeButton, "minimize.png",
+                   "Minimize to system tray (Ctrl+H)", &TMainForm::MinimizeButtonClick}}) {
+        s.button = new TXoltShadowButton(this);
+        s.button->move(s.box.x, s.box.y);
+        // The shadow fades into the camera's own colour under the button.
+        s.button->SetColor(skin.pixelColor(s.box.x, s.box.y));
+        s.button->SetAlpha(200);
+        s.button->SetShadowPosition(TShadowPosition::spCenter);
+        s.button->SetShadowColor(Qt::black);
+        s.button->SetBitmap(resource(QString::fromLatin1(s.glyph)));
+        s.button->setCursor(Qt::PointingHandCursor);
+        s.button->setToolTip(QString::fromLatin1(s.hint));
+        connect(s.button, &TXoltShadowButton::clicked, this, s.handler);
+    }
+
+    const QRect display = place(cam::DisplayPhoto);
+    auto overDisplay = [this, display](const char* caption, int y) {
+        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        label->setGeometry(display.left(), display.top() + y, display.width(), 18);
+        label->hide();
+        return label;
+    };
+    SaveLbl = overDisplay("Saving, please wait...", 46);
+    ESCLbl = overDisplay("Press Esc key to cancel", 88);
+    RecordLbl = overDisplay("Processing video, please wait...", 65);
+    SavePro = new QProgressBar(this);
+    SavePro->setGeometry(display.left() + 24, display.top() + 68, display.width() - 48, 14);
+    SavePro->setTextVisible(false);
+    SavePro->hide();
+
+    ShutBtnTimer = new QTimer(this);
+    ShutBtnTimer->setInterval(1000);
+    connect(ShutBtnTimer, &QTimer::timeout, this, &TMainForm::ShutBtnTimerTimer);
+    ShutBtnTimer->start();
+    Timer = new QTimer(this);
+    connect(Timer, &QTimer::timeout, this, &TMainForm::TimerTimer);
+    VideoTim = new QTimer(this);
+    VideoTim->setInterval(100);
+    FrameTim = new QTimer(this);
+    FrameTim->setInterval(10);
+}
+
+void TMainForm::createTray() {
+    TrayIcon = new NotificationIcon(this);
+    TrayIcon->SetCycleInterval(500);
+    connect(TrayIcon, &NotificationIcon::click, this,
+            [this] { ShutButtonClick(ShutterSender::TrayIcon); });
+    connect(TrayIcon, &NotificationIcon::dblClick, this, &TMainForm::TrayIconDblClick);
+    connect(TrayIcon, &NotificationIcon::mouseDown, this, &TMainForm::TrayIconMouseDown);
+    connect(TrayIcon, &NotificationIcon::cycle, this, &TMainForm::TrayIconCycle);
+
+    TrayPopup = new QMenu(this);
+    auto item = [this](const char* caption, int image) {
+        QAction* action = TrayPopup->addAction(QString::fromLatin1(caption));
+        if (image >= 0) {
+            action->setIcon(QIcon(QPixmap::fromImage(
+                resource(QStringLiteral("menu%1.png").arg(image)))));
+            action->setProperty(TXoltMenu::ImageIndexProperty, image);
+        }
+        return action;
+    };
+    akePhoto1 = item("Take Photo", 0);
+    ShowHide1 = item("Show/Hide/Cancel Timing", -1);
+    TrayPopup->addSeparator();
+    PhotoManager1 = item("Files Manager\tCtrl+M", 3);
+    Options1 = item("Options\tCtrl+O", 2);
+    TrayPopup->addSeparator();
+    Help1 = item("Help\tF1", 1);
+    Exit1 = item("Exit\tCtrl+X", -1);
+    TrayPopup->setDefaultAction(akePhoto1);
+    connect(akePhoto1, &QAction::triggered, this,
+            [this] { ShutButtonClick(ShutterSender::TrayMenu); });
+    connect(ShowHide1, &QAction::triggered, this, &TMainForm::ShowHide1Click);
+    connect(PhotoManager1, &QAction::triggered, this, &TMainForm::ManagerButtonClick);
+    connect(Options1, &QAction::triggered, this, &TMainForm::OptionsButtonClick);
+    connect(Help1, &QAction::triggered, this, &TMainForm::HelpButtonClick);
+    connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
+    connect(TrayPopup, &QMenu::aboutToShow, this, &TMainForm::TrayPopupPopup);
+
+    MenuChanger = new TXoltMenu(this);
+    MenuChanger->SetBackColor(QColor(192, 192, 192));
+    MenuChanger->SetImageBackColor(QColor(128, 128, 128));
+    MenuChanger->SetLineColor(QColor(128, 128, 128));
+    MenuChanger->SetTextColor(Qt::black);
+    MenuChanger->SetShadowColor(Qt::black);
+    MenuChanger->SetSelectedBackColor(Qt::black);
+    MenuChanger->SetSelectedBorderColor(Qt::black);
+    MenuChanger->SetSelectedTextColor(Qt::white);
+    MenuChanger->SetCurvatureX(5);
+    MenuChanger->SetCurvatureY(10);
+    QFont menuFont(QStringLiteral("Sans Serif"));
+    menuFont.setPointSize(8);
+    MenuChanger->SetFont(menuFont);
+    MenuChanger->SetShowImageShadow(false);
+}
+
+void TMainForm::createActions() {
+    auto action = [this](QKeySequence key, auto handler) {
+        auto* a = new QAction(this);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, handler);
+        addAction(a);
+        return a;
+    };
+    CloseAct = action(QKeySequence(Qt::CTRL | Qt::Key_X), &TMainForm::CloseButtonClick);
+    HideAct = action(QKeySequence(Qt::CTRL | Qt::Key_H), &TMainForm::MinimizeButtonClick);
+    HelpAct = action(QKeySequence(Qt::Key_F1), &TMainForm::HelpButtonClick);
+    SaveAct = action(QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveButtonClick);
+    CopyAct = action(QKeySequence(Qt::CTRL | Qt::Key_C), &TMainForm::CopyButtonClick);
+    ManagerAct = action(QKeySequence(Qt::CTRL | Qt::Key_M), &TMainForm::ManagerButtonClick);
+    OptionsAct = action(QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OptionsButtonClick);
+    ModeAct = action(QKeySequence(Qt::Key_F2), &TMainForm::VideoBtnClick);
+    ZoomInAct = action(QKeySequence(Qt::Key_F3), &TMainForm::ZoomInActExecute);
+    ZoomOutAct = action(QKeySequence(Qt::Key_F4), &TMainForm::ZoomOutActExecute);
+    DesktopAct = action(QKeySequence(Qt::Key_F5), [this] { RectangleButtonClick(1); });
+    RectAct = action(QKeySequence(Qt::Key_F6), [this] { RectangleButtonClick(2); });
+    CtrlAct = action(QKeySequence(Qt::Key_F7), [this] { RectangleButtonClick(3); });
+    MouseAct = action(QKeySequence(Qt::Key_F8), [this] { RectangleButtonClick(4); });
+}
+
+void TMainForm::FormCreate() {
+    RecordStep(8);
+    // Every command button wears its glyph over copies of the Save button's two faces.
+    const QImage up = SaveButton->UpBitmap();
+    const QImage down = SaveButton->DownBitmap();
+    for (auto [button, glyph] : {std::pair{SaveButton, 1004}, std::pair{CopyButton, 1005},
+                                 std::pair{OptionsButton, 1006}, std::pair{ManagerButton, 1007}}) {
+        const QImage picture = bitmapResource(glyph);
+        button->SetDownBitmap(withGlyph(down, picture));
+        button->SetUpBitmap(withGlyph(up, picture));
+    }
+    CircleImg->SetPicture(bitmapResource(5001));
+    m_shutterUp = ShutButton->UpBitmap();
+    MenuChanger->AttachMenus(this);
+
+    m_state.Busy = false;
+    m_state.VideoMode = false;
+    m_state.CurrentAudioFile.clear();
+    m_state.TempDir = m_env.tempDir;
+    m_state.NewShell = m_env.newShell;
+    QList<QIcon> icons;
+    for (int i = 0; i < TrayImageCount; ++i) {
+        const QString name = m_state.NewShell ? QStringLiteral("tray%1.png").arg(i)
+                                              : QStringLiteral("tray98_%1.png").arg(i);
+        icons << QIcon(QPixmap::fromImage(resource(name)));
+    }
+    TrayIcon->SetIcons(icons);
+    RestoreIdleTray();
+    setScale(TFraction{1, 1});
+    m_state.CaptureType = CaptureType::Desktop;
+    m_state.MouseKeyDown = false;
+    m_state.ModifierState = 0;
+    m_state.LastKeyTick = 0;
+
+    m_state.Settings =
+        TarvexSettings::StartUpRead(*m_env.store, m_env.programDirectory, m_env.tempDir);
+    const TarvexSettings& settings = m_state.Settings;
+    applyShortcutText();
+    Timer->setInterval(int(std::min<std::uint32_t>(settings.PhotoTimer, INT32_MAX)));
+    VideoTim->setInterval(int(std::min<std::uint32_t>(settings.VideoTimer, INT32_MAX)));
+    move(settings.CaptureProLeft, settings.CaptureProTop);
+    if (!settings.AutoSaveDirsFailed)
+        settings.AutoSave.purgeOldFiles(LocalDate::today());
+    else
+        m_env.prompts->message(text(std::string(AutoSaveDirsFailedMessage)), Prompts::Icon::Error);
+    // FIXME: the options dialog opens by itself when the directories failed, once it exists;
+    // the global input watch announces itself to its hook host here.
+    TrayIcon->SetIconVisible(true);
+}
+
+void TMainForm::applyShortcutText() {
+    const std::string& shortcut = m_state.Settings.ShutterShortcutKey;
+    const bool none = shortcut == NoShortcutText;
+    ShutButton->setToolTip(none ? QStringLiteral("Shutter Button")
+                                : QStringLiteral("Shutter Button (") + text(shortcut) +
+                                      QLatin1Char(')'));
+    const MenuShortcut key = ShortcutFromText(shortcut);
+    const QString caption =
+        text(TakePhotoCaption(m_state.VideoMode, m_state.recording()));
+    // The menu only shows the shortcut; the global watch does the pressing.
+    akePhoto1->setText(key.isEmpty() ? caption
+                                     : caption + QLatin1Char('\t') +
+                                           QKeySequence(text(key.portableText()))
+                                               .toString(QKeySequence::NativeText));
+}
+
+void TMainForm::RestoreIdleTray() {
+    TrayIcon->SetHint(text(IdleHint(m_state.NewShell)));
+    TrayIcon->SetCycleIcons(false);
+    TrayIcon->SetIconIndex(int(TrayImage::Camera));
+}
+
+bool TMainForm::optionsVisible() const {
+    // FIXME: the options dialog's visibility, once it exists.
+    return false;
+}
+
+void TMainForm::playVideoDisplayIfShown() {
+    const QString file = VideoDisplay->FileName();
+    VideoDisplay->SetActivate(m_state.VideoMode && isVisible() && !file.isEmpty() &&
+                              QFileInfo::exists(file));
+}
+
+void TMainForm::VideoBtnClick() {
+    RecordStep(29);
+    if (!CanSwitchMode(m_state)) return;
+    if (m_state.VideoMode)
+        VideoBtn->clear();
+    else
+        VideoBtn->setPixmap(QPixmap::fromImage(bitmapResource(3001)));
+    m_state.VideoMode = !VideoBtn->pixmap().isNull();
+    applyShortcutText();
+    VideoDisplay->setVisible(m_state.VideoMode);
+    DisplayPhoto->setVisible(!m_state.VideoMode);
+    playVideoDisplayIfShown();
+}
+
+void TMainForm::RectangleButtonClick(int tag) {
+    RecordStep(38);
+    if (tag < 1 || tag > 4) return;
+    m_state.CaptureType = tvx::CaptureType(tag);
+    CircleImg->SetPicture(bitmapResource(5000 + tag));
+    switch (m_state.CaptureType) {
+    case CaptureType::Desktop: TypeDesktopClick(); break;
+    case CaptureType::Rectangle: TypeRectangleClick(); break;
+    case CaptureType::Control: TypeControlClick(); break;
+    case CaptureType::AroundMouse: TypeMouseClick(); break;
+    }
+}
+
+// FIXME: the four target handlers show and hide the target frame window and its notices, which
+// come with that window.
+void TMainForm::TypeDesktopClick() { RecordStep(14); }
+void TMainForm::TypeRectangleClick() { RecordStep(15); }
+void TMainForm::TypeControlClick() { RecordStep(35); }
+void TMainForm::TypeMouseClick() { RecordStep(36); }
+
+void TMainForm::setScale(const TFraction& scale) {
+    m_state.CaptureScale = scale;
+    ZoomLbl->setText(text(ZoomLabelText(scale)));
+}
+
+void TMainForm::ZoomInActExecute() {
+    RecordStep(50);
+    setScale(ZoomIn(m_state.CaptureScale));
+}
+
+void TMainForm::ZoomOutActExecute() {
+    RecordStep(51);
+    setScale(ZoomOut(m_state.CaptureScale));
+}
+
+void TMainForm::ZoomLblClick() {
+    RecordStep(37);
+    setScale(ZoomCycle(m_state.CaptureScale));
+}
+
+void TMainForm::ZoomLblMouseDown(Qt::MouseButton button) {
+    RecordStep(39);
+    ZoomDown->setVisible(button == Qt::LeftButton);
+}
+
+void TMainForm::ZoomLblMouseUp() {
+    RecordStep(40);
+    ZoomDown->hide();
+}
+
+void TMainForm::ShutButtonClick(ShutterSender sender) {
+    RecordStep(9);
+    switch (DecideShutter(m_state, sender, optionsVisible())) {
+    case ShutterAction::Nothing:
+    case ShutterAction::WaitForEncoding:
+        return;
+    case ShutterAction::PopupTrayMenu:
+        TrayPopup->popup(QCursor::pos());
+        return;
+    case ShutterAction::StopRecording:
+        // FIXME: stops the recording, which comes with the recorder.
+        return;
+    case ShutterAction::StartRecording: {
+        const CaptureTarget target = m_state.target();
+        std::int64_t width = target.CaptureSize.X;
+        std::int64_t height = target.CaptureSize.Y;
+        if (target.type != CaptureType::AroundMouse) {
+            m_state.CurrentCaptureRect = target.type == CaptureType::Desktop
+                                             ? m_env.engine->desktop().metrics().virtualDesktop()
+                                             : m_env.engine->targetRect(target);
+            width = m_state.CurrentCaptureRect.width();
+            height = m_state.CurrentCaptureRect.height();
+        }
+        if (ScaledArea(width, height, m_state.CaptureScale) > LargeAreaLimit &&
+            m_env.prompts->question(QString::fromLatin1(LargeAreaQuestion),
+                                    Prompts::Icon::Warning) != Prompts::Answer::Yes)
+            return;
+        // FIXME: the recording starts here once the recorder exists.
+        return;
+    }
+    case ShutterAction::StartPhoto:
+        m_state.Busy = true;
+        m_state.WasVisible = isVisible();
+        hide();
+        akePhoto1->setVisible(false);
+        // FIXME: the preview popup hides, and the target frame window is refreshed (hidden for
+        // the around-mouse target), once those windows exist.
+        StartPhotoTiming();
+        return;
+    }
+}
+
+void TMainForm::StartPhotoTiming() {
+    RecordStep(13);
+    if (Timer->interval() == 0) {
+        TimerTimer();
+        return;
+    }
+    m_state.StartTick = tickCount();
+    Timer->start();
+    TrayIcon->SetCycleIcons(true);
+}
+
+void TMainForm::TimerTimer() {
+    RecordStep(12);
+    Timer->stop();
+    TrayIcon->SetCycleIcons(false);
+    TrayIcon->SetIconIndex(int(TrayImage::Camera));
+    const TarvexSettings& settings = m_state.Settings;
+    const std::uint32_t interval = std::uint32_t(Timer->interval());
+    // The camera window and the popup must be gone from the screen before the grab.
+    if (interval < settings.HideDelay) waitRepainting(int(settings.HideDelay - interval));
+
+    CursorDrawing cursor = CursorDrawing::None;
+    if (settings.DrawCursorPhoto)
+        cursor = m_state.MouseKeyDown && settings.ClickNotify ? CursorDrawing::Inverted
+                                                              : CursorDrawing::Normal;
+    Bitmap picture;
+    try {
+        const CaptureTarget target = m_state.target();
+        const Rect area = m_env.engine->targetRect(target);
+        picture = m_env.engine->grab(area, cursor);
+    } catch (const EmptyAreaError& error) {
+        // Nothing on the screen to photograph (no window at the control point, an empty
+        // rectangle): said plainly, and nothing is saved.
+        finishPhoto();
+        m_env.prompts->message(QString::fromUtf8(error.what()), Prompts::Icon::Error);
+        return;
+    }
+    // FIXME: the around-mouse target's frame window shows again here, once it exists.
+    m_state.Busy = false;
+
+    const Smoothing smoothing = settings.SmoothContractI ? Smoothing::On : Smoothing::Off;
+    try {
+        ScaleImage(picture, m_state.CaptureScale, smoothing, [] {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const AreaTooSmallError& error) {
+        finishPhoto();
+        m_env.prompts->message(QString::fromUtf8(error.what()), Prompts::Icon::Error);
+        return;
+    } catch (const std::exception&) {
+        m_env.prompts->message(QString::fromLatin1(CaptureEngine::ScaleFailedText),
+                               Prompts::Icon::Error);
+    }
+    DisplayPhoto->SetPicture(imageOfBitmap(picture));
+    finishPhoto();
+    QCoreApplication::processEvents();
+
+    m_lastPhotoFile = CaptureEngine::savePhoto(picture, settings.AutoSave.PhotoPath,
+                                               DateFileName());
+    if (settings.PlaySound) m_sound->play(text(settings.SoundFile));
+}
+
+void TMainForm::finishPhoto() {
+    m_state.Busy = false;
+    if (m_state.WasVisible) show();
+    // FIXME: otherwise the preview popup shows the photo at once, once it exists.
+    RestoreIdleTray();
+    akePhoto1->setVisible(true);
+    TrayPopup->setDefaultAction(akePhoto1);
+}
+
+void TMainForm::CopyButtonClick() {
+    RecordStep(27);
+    if (m_state.VideoMode || DisplayPhoto->Picture().isNull()) return;
+    QApplication::clipboard()->setImage(DisplayPhoto->Picture()); // HOLD: RPS half
+}
+
+void TMainForm::ManagerButtonClick() {
+    RecordStep(25);
+    // Started apart from this program; a missing program is not reported.
+    QProcess::startDetached(text(m_env.programDirectory + "Manager"), {});
+}
+
+// FIXME: the options dialog, the help window and the save command come with their windows.
+void TMainForm::OptionsButtonClick() { RecordStep(26); }
+void TMainForm::HelpButtonClick() { RecordStep(24); }
+void TMainForm::SaveButtonClick() { RecordStep(28); }
+
+void TMainForm::CloseButtonClick() {
+    RecordStep(17);
+    close();
+}
+
+void TMainForm::MinimizeButtonClick() {
+    RecordStep(18);
+    hide();
+}
+
+void TMainForm::Exit1Click() {
+    RecordStep(20);
+    if (m_state.recording()) ShutButtonClick(ShutterSender::TrayMenu);
+    close();
+}
+
+void TMainForm::ShutBtnTimerTimer() {
+    // The shutter blinks: its up look swaps between its own picture and its down picture.
+    if (m_shutBtnTimerTag == 0) {
+        ShutButton->SetUpBitmap(ShutButton->DownBitmap());
+        m_shutBtnTimerTag = 1;
+    } else {
+        ShutButton->SetUpBitmap(m_shutterUp);
+        m_shutBtnTimerTag = 0;
+    }
+}
+
+void TMainForm::TrayIconCycle(int nextIndex) {
+    RecordStep(16);
+    TrayIcon->SetIconIndex(CycleIconIndex(m_state.VideoMode, nextIndex, TrayIcon->IconIndex()));
+    const std::uint32_t elapsed = ElapsedTicks(tickCount(), m_state.StartTick);
+    TrayIcon->SetHint(
+        text(m_state.VideoMode
+                 ? RecordingHint(m_state.NewShell, elapsed, m_state.FramesCaptured)
+                 : TimingHint(m_state.NewShell, elapsed, std::uint32_t(Timer->interval()))));
+}
+
+void TMainForm::TrayIconMouseDown(Qt::MouseButton button) {
+    RecordStep(31);
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+    if (button == Qt::RightButton && !optionsVisible()) TrayPopup->popup(QCursor::pos());
+}
+
+void TMainForm::TrayIconDblClick() {
+    RecordStep(34);
+    if (!m_state.Busy && !optionsVisible()) show();
+}
+
+void TMainForm::TrayPopupPopup() {
+    RecordStep(19);
+    ShowHide1->setVisible(ShowHideVisible(m_state.VideoMode, m_state.Busy));
+    ShowHide1->setText(text(ShowHideCaption(m_state.Busy, isVisible())));
+}
+
+void TMainForm::ShowHide1Click() {
+    RecordStep(21);
+    if (m_state.Busy) {
+        // Cancel Timing: the photo is not taken.
+        m_state.Busy = false;
+        Timer->stop();
+        RestoreIdleTray();
+        akePhoto1->setVisible(true);
+        TrayPopup->setDefaultAction(akePhoto1);
+        setVisible(m_state.WasVisible);
+        return;
+    }
+    setVisible(!isVisible());
+}
+
+void TMainForm::ApplicationEventsException(const std::string& message) {
+    VideoTim->stop();
+    FrameTim->stop();
+    Timer->stop();
+    show();
+    if (m_state.recording()) {
+        m_state.Busy = false;
+        // FIXME: the recorder stops and the recording's objects are released, with the recorder.
+        RestoreIdleTray();
+        applyShortcutText();
+        TrayPopup->setDefaultAction(akePhoto1);
+    } else if (m_state.Busy) {
+        m_state.Busy = false;
+        RestoreIdleTray();
+        akePhoto1->setVisible(true);
+        TrayPopup->setDefaultAction(akePhoto1);
+    }
+    RecordLbl->hide();
+    SaveLbl->hide();
+    SavePro->hide();
+    ESCLbl->hide();
+    VideoDisplay->setVisible(m_state.VideoMode);
+    DisplayPhoto->setVisible(!m_state.VideoMode);
+    playVideoDisplayIfShown();
+
+    const QString question = QStringLiteral("Unexcepted error:\r") + text(message) +
+                             QStringLiteral("\rDo you want to report it now?");
+    const std::string address =
+        ErrorReportAddress(ReportingProgram::Tarvex, message, ProgramStepTrace());
+    if (m_env.prompts->question(question, Prompts::Icon::Error) == Prompts::Answer::Yes)
+        QDesktopServices::openUrl(QUrl(text(address)));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    RecordStep(10);
+    m_state.Settings.CaptureProLeft = pos().x();
+    m_state.Settings.CaptureProTop = pos().y();
+    m_state.Settings.WriteExit(*m_env.store);
+    TrayIcon->SetIconVisible(false);
+    event->accept();
+    emit formClosed();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RecordStep(46);
+    playVideoDisplayIfShown();
+}
+
+void TMainForm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    RecordStep(47);
+    VideoDisplay->SetActivate(false);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    RecordStep(33);
+    if (event->key() == Qt::Key_Escape) {
+        m_state.CancelSave = true;
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace tvx

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "CaptureState.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTimer;
+
+namespace tvx {
+
+class CaptureEngine;
+class CaptureSound;
+class ClickLabel;
+class NotificationIcon;
+class PictureBox;
+class Prompts;
+class SettingsStore;
+class TBOADisplay;
+class TImageButton;
+class TImageShape;
+class TXoltMenu;
+class TXoltShadowButton;
+
+// The camera window: a borderless window cut to the picture of a camera, with the photo display,
+// the shutter, the mode switch, the scale label, the target dial and the command buttons, the
+// program's notification icon and its menu. It holds the capture state for the program's run and
+// wires every control to it; the rules live in CaptureState, the grabbing in CaptureEngine.
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    // What the window works with. Tests hand in their own store, answers and screen.
+    struct Environment {
+        Prompts* prompts = nullptr;
+        SettingsStore* store = nullptr;
+        CaptureEngine* engine = nullptr;
+        std::string programDirectory; // ends in "/"
+        std::string tempDir;          // ends in "/"
+        bool newShell = true;         // the notification area shows messages of its own
+    };
+
+    explicit TMainForm(const Environment& environment, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    CaptureState& state() { return m_state; }
+    const CaptureState& state() const { return m_state; }
+    // The path of the last photo saved, empty before the first.
+    const std::string& lastPhotoFile() const { return m_lastPhotoFile; }
+
+    // The handlers, named as in the window's description.
+    void VideoBtnClick();
+    void RectangleButtonClick(int tag);
+    void TypeDesktopClick();
+    void TypeRectangleClick();
+    void TypeControlClick();
+    void TypeMouseClick();
+    void ZoomInActExecute();
+    void ZoomOutActExecute();
+    void ZoomLblClick();
+    void ZoomLblMouseDown(Qt::MouseButton button);
+    void ZoomLblMouseUp();
+    void ShutButtonClick(ShutterSender sender);
+    void StartPhotoTiming();
+    void TimerTimer();
+    void CopyButtonClick();
+    void ManagerButtonClick();
+    void OptionsButtonClick();
+    void HelpButtonClick();
+    void SaveButtonClick();
+    void CloseButtonClick();
+    void MinimizeButtonClick();
+    void Exit1Click();
+    void ShutBtnTimerTimer();
+    void TrayIconCycle(int nextIndex);
+    void TrayIconMouseDown(Qt::MouseButton button);
+    void TrayIconDblClick();
+    void TrayPopupPopup();
+    void ShowHide1Click();
+    // The program's handler of every error that an event handler lets through: back to a safe
+    // idle state, then the question whether to report it.
+    void ApplicationEventsException(const std::string& message);
+
+    // Back to the idle look of the notification icon: its hint, no cycling, the camera icon.
+    void RestoreIdleTray();
+
+    // The controls, as the window's description names them.
+    TImageShape* FormShape;
+    PictureBox* DisplayPhoto;
+    TBOADisplay* VideoDisplay;
+    ClickLabel* VideoBtn;
+    PictureBox* CircleImg;
+    PictureBox* ZoomDown;
+    ClickLabel* ZoomLbl;
+    ClickLabel* DesktopButton;
+    ClickLabel* RectangleButton;
+    ClickLabel* ControlButton;
+    ClickLabel* MouseButton;
+    TImageButton* ShutButton;
+    TImageButton* SaveButton;
+    TImageButton* CopyButton;
+    TImageButton* OptionsButton;
+    TImageButton* ManagerButton;
+    TXoltShadowButton* CloseButton;
+    TXoltShadowButton* HelpButton;
+    TXoltShadowButton* MinimizeButton;
+    QLabel* SaveLbl;
+    QProgressBar* SavePro;
+    QLabel* ESCLbl;
+    QLabel* RecordLbl;
+    QTimer* ShutBtnTimer;
+    QTimer* Timer;
+    QTimer* VideoTim;
+    QTimer* FrameTim;
+    NotificationIcon* TrayIcon;
+    QMenu* TrayPopup;
+    QAction* akePhoto1;
+    QAction* ShowHide1;
+    QAction* PhotoManager1;
+    QAction* Options1;
+    QAction* Help1;
+    QAction* Exit1;
+    TXoltMenu* MenuChanger;
+    QAction* CloseAct;
+    QAction* HideAct;
+    QAction* HelpAct;
+    QAction* SaveAct;
+    QAction* CopyAct;
+    QAction* ManagerAct;
+    QAction* OptionsAct;
+    QAction* ModeAct;
+    QAction* ZoomInAct;
+    QAction* ZoomOutAct;
+    QAction* DesktopAct;
+    QAction* RectAct;
+    QAction* CtrlAct;
+    QAction* MouseAct;
+
+signals:
+    // The window was closed: the program ends, even while it lives in the tray only.
+    void formClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void createTray();
+    void createActions();
+    void FormCreate();
+    void applyShortcutText();
+    void setScale(const TFraction& scale);
+    void playVideoDisplayIfShown();
+    void finishPhoto(); // the idle state after a photo, taken or not
+    bool optionsVisible() const;
+
+    Environment m_env;
+    CaptureState m_state;
+    std::unique_ptr<CaptureSound> m_sound;
+    QImage m_shutterUp; // the shutter's own up bitmap, kept for blinking
+    int m_shutBtnTimerTag = 0;
+    std::string m_lastPhotoFile;
+};
+
+} // namespace tvx

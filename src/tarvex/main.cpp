@@ -1,0 +1,49 @@
+// Tarvex, the capture program: the splash window while it starts, then the camera window and the
+// notification icon until the camera window is closed.
+
+#include "CaptureEngine.h"
+#include "DialogPrompts.h"
+#include "NotificationIcon.h"
+#include "TMainForm.h"
+#include "TSplashForm.h"
+#include "TarvexApplication.h"
+
+#include "core/SettingsStore.h"
+#include "core/UserDirectories.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+int main(int argc, char** argv) {
+    tvx::TarvexApplication app(argc, argv);
+
+    auto splash = std::make_unique<tvx::TSplashForm>();
+    QElapsedTimer shown;
+    shown.start();
+    splash->showAndPaint();
+
+    tvx::DialogPrompts prompts(QString::fromLatin1(tvx::TarvexApplication::Title));
+    std::unique_ptr<tvx::SettingsStore> store = tvx::SettingsStore::open();
+    tvx::CaptureEngine engine;
+    tvx::TMainForm::Environment environment;
+    environment.prompts = &prompts;
+    environment.store = store.get();
+    environment.engine = &engine;
+    environment.programDirectory = tvx::ProgramDirectory();
+    environment.tempDir = tvx::FindTempDir(environment.programDirectory);
+    environment.newShell = tvx::NotificationIcon::supportsMessages();
+    tvx::TMainForm form(environment);
+    prompts.setOwner(&form);
+    QObject::connect(&form, &tvx::TMainForm::formClosed, &app, &QCoreApplication::quit);
+    app.setExceptionHandler(
+        [&form](const std::string& message) { form.ApplicationEventsException(message); });
+
+    // The splash stays at least two seconds, painting as needed but taking no input meanwhile.
+    while (shown.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(10);
+    }
+    splash.reset();
+    if (!form.state().Settings.StartMinimized) form.show();
+    return app.exec();
+}

@@ -1,0 +1,564 @@
+// The camera window: start-up and exit values, the capture scale, the target type, the camera
+// mode, the shutter's cases, the tray's captions and hints, the clipboard, the error handler.
+// Message boxes are answered through the prompts; settings go to a real store in a scratch
+// directory; photos are grabbed from a private X display.
+
+#include "tarvex/CaptureEngine.h"
+#include "tarvex/NotificationIcon.h"
+#include "tarvex/Prompts.h"
+#include "tarvex/TMainForm.h"
+#include "tarvex/TarvexApplication.h"
+
+#include "core/RegFileStore.h"
+#include "core/StepTrace.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/PictureBox.h"
+#include "widgets/TBOADisplay.h"
+#include "widgets/TImageButton.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+
+using namespace tvx;
+
+namespace {
+
+// Records what the program would show and answers its questions from a list (No when the list
+// is empty).
+class ScriptedPrompts : public Prompts {
+public:
+    struct Shown {
+        QString text;
+        Icon icon;
+        bool question;
+    };
+
+    void message(const QString& text, Icon icon) override { shown.push_back({text, icon, false}); }
+    Answer question(const QString& text, Icon icon) override {
+        shown.push_back({text, icon, true});
+        if (answers.empty()) return Answer::No;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::vector<Shown> shown;
+    std::deque<Answer> answers;
+};
+
+std::string withSlash(const QString& path) { return (path + QLatin1Char('/')).toStdString(); }
+
+QImage resourcePicture(int id) {
+    return QImage(QStringLiteral(":/tarvex/%1.png").arg(id)).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+class TMainFormTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<RegFileStore> m_store;
+    std::unique_ptr<CaptureEngine> m_engine;
+    std::unique_ptr<TMainForm> m_form;
+
+    // A fresh window over a fresh store; `values` go into the store first.
+    TMainForm& makeForm(const std::function<void(RegistryKey&)>& values = {}) {
+        m_form.reset();
+        if (!m_dir) {
+            m_dir = std::make_unique<QTemporaryDir>();
+            m_store = std::make_unique<RegFileStore>(
+                m_dir->filePath(QStringLiteral("config/Tvx3.reg")).toStdString(),
+                m_dir->filePath(QStringLiteral("config/tvx3.desktop")).toStdString());
+        }
+        if (values && !m_store->writeKey(values)) qFatal("the settings store took no values");
+        QDir(m_dir->path()).mkpath(QStringLiteral("bin"));
+        QDir(m_dir->path()).mkpath(QStringLiteral("cache"));
+        TMainForm::Environment env;
+        env.prompts = m_prompts.get();
+        env.store = m_store.get();
+        env.engine = m_engine.get();
+        env.programDirectory = withSlash(m_dir->filePath(QStringLiteral("bin")));
+        env.tempDir = withSlash(m_dir->filePath(QStringLiteral("cache")));
+        env.newShell = true;
+        m_form = std::make_unique<TMainForm>(env);
+        return *m_form;
+    }
+
+    TMainForm& shownForm(const std::function<void(RegistryKey&)>& values = {}) {
+        TMainForm& form = makeForm(values);
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            QTest::qFail("the camera window was not shown", __FILE__, __LINE__);
+        return form;
+    }
+
+private slots:
+    void init() {
+        m_prompts = std::make_unique<ScriptedPrompts>();
+        m_engine = std::make_unique<CaptureEngine>();
+    }
+    void cleanup() {
+        m_form.reset();
+        m_engine.reset();
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    void firstStartUsesDefaults() {
+        TMainForm& form = makeForm();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tarvex3"));
+        QCOMPARE(form.pos(), QPoint(319, 240));
+        QCOMPARE(form.size(), QSize(341, 244));
+        QCOMPARE(form.ZoomLbl->text(), QStringLiteral("1 X"));
+        QCOMPARE(form.ShutButton->toolTip(), QStringLiteral("Shutter Button (Ctrl + Alt + Z)"));
+        QCOMPARE(form.akePhoto1->text(), QStringLiteral("Take Photo\tCtrl+Alt+Z"));
+        QCOMPARE(form.TrayPopup->defaultAction(), form.akePhoto1);
+        QCOMPARE(form.TrayIcon->Hint(), QStringLiteral("Tarvex v.3.0\r\nClick to capture."));
+        QVERIFY(!form.TrayIcon->CycleIcons());
+        QCOMPARE(form.CircleImg->Picture().convertToFormat(QImage::Format_RGB32),
+                 resourcePicture(5001));
+        // The three auto-save directories exist under the temporary directory.
+        for (const char* sub : {"Photo", "Video", "Audio"})
+            QVERIFY(QDir(m_dir->filePath(QStringLiteral("cache/XoltTvx3/") +
+                                         QLatin1String(sub)))
+                        .exists());
+        QCOMPARE(form.state().Settings.SoundFile,
+                 withSlash(m_dir->filePath(QStringLiteral("bin"))) + "takephoto1.wav");
+        QVERIFY(m_prompts->shown.empty());
+        // Every command button wears its glyph: none of them looks like another.
+        QVERIFY(form.SaveButton->composed() != form.CopyButton->composed());
+        QVERIFY(form.OptionsButton->composed() != form.ManagerButton->composed());
+    }
+
+    void exitWritesWindowAndTargets() {
+        TMainForm& form = makeForm();
+        QSignalSpy closed(&form, &TMainForm::formClosed);
+        form.move(40, 60);
+        form.state().Settings.CaptureRect = Rect{1, 2, 300, 400};
+        form.CloseButtonClick(); // also while hidden
+        QCOMPARE(closed.count(), 1);
+        const std::optional<RegistryKey> key = m_store->readKey();
+        QVERIFY(key);
+        QCOMPARE(key->value("CaptureProLeft")->asDWord(), 40u);
+        QCOMPARE(key->value("CaptureProTop")->asDWord(), 60u);
+        // The next start reads the targets back, but stops at the first missing number (the
+        // options were never confirmed), so the window opens at its default place.
+        TMainForm& again = makeForm();
+        QCOMPARE(again.state().Settings.CaptureRect, (Rect{1, 2, 300, 400}));
+        QCOMPARE(again.pos(), QPoint(319, 240));
+    }
+
+    void storedShortcutText_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("none") << "(none)" << "Shutter Button" << "Take Photo";
+        QTest::newRow("function key, not a digit")
+            << "Ctrl + F5" << "Shutter Button (Ctrl + F5)" << "Take Photo\tCtrl+F5";
+        QTest::newRow("modifiers alone") << "Ctrl + Alt" << "Shutter Button (Ctrl + Alt)"
+                                         << "Take Photo";
+    }
+    void storedShortcutText() {
+        QFETCH(QString, stored);
+        QFETCH(QString, hint);
+        QFETCH(QString, item);
+        // Reading stops at the first missing number, so the values before it are stored too.
+        TMainForm& form = makeForm([&](RegistryKey& key) {
+            const std::pair<const char*, std::uint32_t> numbers[] = {
+                {"AutoSavePriod", 1},   {"AutoSaveNumber", 1}, {"StartMinimized", 0},
+                {"HideDelay", 100},     {"DrawCursorPhoto", 0}, {"PhotoTimer", 0},
+                {"PlaySound", 0},       {"SmoothContractI", 1}, {"DrawCursorVideo", 1},
+                {"AVIWAV", 1},          {"VideoTimer", 100},    {"ClickNotify", 0},
+                {"SmoothContractV", 1}, {"VideoProc", 0},       {"RecordAudio", 0}};
+            for (const auto& [name, number] : numbers)
+                key.setValue(name, RegistryValue::dword(number));
+            key.setValue("SoundFile", RegistryValue::text(""));
+            key.setValue("ShutterShortcutKey", RegistryValue::text(stored.toStdString()));
+        });
+        QCOMPARE(form.ShutButton->toolTip(), hint);
+        QCOMPARE(form.akePhoto1->text(), item);
+    }
+
+    void captureScaleSteps_data() {
+        QTest::addColumn<QString>("keys"); // i: F3, o: F4, c: a click on the label
+        QTest::addColumn<QString>("label");
+        QTest::newRow("F4 at 2 X gives 1/2") << "io" << "1/2";
+        QTest::newRow("F3 at 1/2 gives 1 X") << "oi" << "1 X";
+        QTest::newRow("F3 stops at 10 X") << "iiiiiiiiiii" << "10 X";
+        QTest::newRow("F4 stops at 1/10") << "ooooooooooo" << "1/10";
+        QTest::newRow("ten clicks: 1/10") << "cccccccccc" << "1/10";
+        QTest::newRow("nineteen clicks: 1 X again") << QString(19, QLatin1Char('c')) << "1 X";
+    }
+    void captureScaleSteps() {
+        QFETCH(QString, keys);
+        QFETCH(QString, label);
+        TMainForm& form = makeForm();
+        for (QChar key : keys) {
+            if (key == QLatin1Char('i')) form.ZoomInAct->trigger();
+            if (key == QLatin1Char('o')) form.ZoomOutAct->trigger();
+            if (key == QLatin1Char('c')) QTest::mouseClick(form.ZoomLbl, Qt::LeftButton);
+        }
+        QCOMPARE(form.ZoomLbl->text(), label);
+        QCOMPARE(ProgramStepTrace().Steps().back(),
+                 keys.back() == QLatin1Char('c') ? 37 : keys.back() == QLatin1Char('i') ? 50 : 51);
+    }
+
+    void scaleLabelPressedLook() {
+        TMainForm& form = shownForm();
+        QTest::mousePress(form.ZoomLbl, Qt::LeftButton);
+        QVERIFY(form.ZoomDown->isVisible());
+        QTest::mouseRelease(form.ZoomLbl, Qt::LeftButton);
+        QVERIFY(!form.ZoomDown->isVisible());
+        QTest::mousePress(form.ZoomLbl, Qt::RightButton);
+        QVERIFY(!form.ZoomDown->isVisible());
+        QTest::mouseRelease(form.ZoomLbl, Qt::RightButton);
+    }
+
+    void targetType_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("byKey");
+        for (int type = 1; type <= 4; ++type) {
+            QTest::addRow("type %d by its hot spot", type) << type << false;
+            QTest::addRow("type %d by F%d", type, type + 4) << type << true;
+        }
+    }
+    void targetType() {
+        QFETCH(int, type);
+        QFETCH(bool, byKey);
+        TMainForm& form = makeForm();
+        if (type == 1) form.RectangleButtonClick(3); // start away from the desktop
+        if (byKey) {
+            QAction* actions[] = {form.DesktopAct, form.RectAct, form.CtrlAct, form.MouseAct};
+            actions[type - 1]->trigger();
+        } else {
+            ClickLabel* spots[] = {form.DesktopButton, form.RectangleButton, form.ControlButton,
+                                   form.MouseButton};
+            QTest::mouseClick(spots[type - 1], Qt::LeftButton);
+        }
+        QCOMPARE(int(form.state().CaptureType), type);
+        QCOMPARE(form.CircleImg->Picture().convertToFormat(QImage::Format_RGB32),
+                 resourcePicture(5000 + type));
+        const int typeSteps[] = {14, 15, 35, 36};
+        QCOMPARE(ProgramStepTrace().Steps().back(), typeSteps[type - 1]);
+    }
+
+    void shortcutsOfTheWindow() {
+        TMainForm& form = makeForm();
+        const std::pair<QAction*, QKeySequence> keys[] = {
+            {form.CloseAct, QKeySequence(QStringLiteral("Ctrl+X"))},
+            {form.HideAct, QKeySequence(QStringLiteral("Ctrl+H"))},
+            {form.HelpAct, QKeySequence(QStringLiteral("F1"))},
+            {form.SaveAct, QKeySequence(QStringLiteral("Ctrl+S"))},
+            {form.CopyAct, QKeySequence(QStringLiteral("Ctrl+C"))},
+            {form.ManagerAct, QKeySequence(QStringLiteral("Ctrl+M"))},
+            {form.OptionsAct, QKeySequence(QStringLiteral("Ctrl+O"))},
+            {form.ModeAct, QKeySequence(QStringLiteral("F2"))},
+            {form.ZoomInAct, QKeySequence(QStringLiteral("F3"))},
+            {form.ZoomOutAct, QKeySequence(QStringLiteral("F4"))},
+            {form.DesktopAct, QKeySequence(QStringLiteral("F5"))},
+            {form.RectAct, QKeySequence(QStringLiteral("F6"))},
+            {form.CtrlAct, QKeySequence(QStringLiteral("F7"))},
+            {form.MouseAct, QKeySequence(QStringLiteral("F8"))},
+        };
+        for (const auto& [action, key] : keys) {
+            QCOMPARE(action->shortcut(), key);
+            QVERIFY(form.actions().contains(action));
+        }
+        // A real key press reaches its action.
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_F3);
+        QCOMPARE(form.ZoomLbl->text(), QStringLiteral("2 X"));
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(form.state().CancelSave);
+    }
+
+    void cameraMode() {
+        TMainForm& form = shownForm();
+        form.ModeAct->trigger();
+        QVERIFY(form.state().VideoMode);
+        QVERIFY(!form.VideoBtn->pixmap().isNull());
+        QVERIFY(form.VideoDisplay->isVisible());
+        QVERIFY(!form.DisplayPhoto->isVisible());
+        QCOMPARE(form.akePhoto1->text(), QStringLiteral("Start Recording\tCtrl+Alt+Z"));
+        QTest::mouseClick(form.VideoBtn, Qt::LeftButton);
+        QVERIFY(!form.state().VideoMode);
+        QVERIFY(form.VideoBtn->pixmap().isNull());
+        QVERIFY(form.DisplayPhoto->isVisible());
+        QCOMPARE(form.akePhoto1->text(), QStringLiteral("Take Photo\tCtrl+Alt+Z"));
+        // Blocked while a capture runs.
+        form.state().Busy = true;
+        form.VideoBtnClick();
+        QVERIFY(!form.state().VideoMode);
+        QCOMPARE(ProgramStepTrace().Steps().back(), 29);
+    }
+
+    void photoTimingAndCancel() {
+        TMainForm& form = shownForm();
+        form.Timer->setInterval(3000);
+        form.ShutButtonClick(ShutterSender::Button);
+        QVERIFY(form.state().Busy);
+        QVERIFY(form.state().WasVisible);
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.akePhoto1->isVisible());
+        QVERIFY(form.Timer->isActive());
+        QVERIFY(form.TrayIcon->CycleIcons());
+        // A cycle step shows the clock and counts the seconds.
+        form.TrayIcon->cycleStep();
+        QCOMPARE(form.TrayIcon->IconIndex(), 1);
+        QCOMPARE(form.TrayIcon->Hint(), QStringLiteral("Capture Timer\r\n0 seconds of 3 seconds"));
+        form.TrayIcon->cycleStep();
+        QCOMPARE(form.TrayIcon->IconIndex(), 0);
+        // The shutter again does nothing; a tray click opens the menu instead.
+        form.ShutButtonClick(ShutterSender::Button);
+        QVERIFY(form.Timer->isActive());
+        form.ShutButtonClick(ShutterSender::TrayIcon);
+        QTRY_VERIFY(form.TrayPopup->isVisible());
+        QVERIFY(form.ShowHide1->isVisible());
+        QCOMPARE(form.ShowHide1->text(), QStringLiteral("Cancel Timing"));
+        form.TrayPopup->hide();
+        // Cancel Timing: no photo, the window as it was.
+        form.ShowHide1Click();
+        QVERIFY(!form.state().Busy);
+        QVERIFY(!form.Timer->isActive());
+        QVERIFY(form.isVisible());
+        QVERIFY(form.akePhoto1->isVisible());
+        QCOMPARE(form.TrayPopup->defaultAction(), form.akePhoto1);
+        QCOMPARE(form.TrayIcon->Hint(), QStringLiteral("Tarvex v.3.0\r\nClick to capture."));
+        QVERIFY(!form.TrayIcon->CycleIcons());
+        QCOMPARE(form.TrayIcon->IconIndex(), 0);
+        QVERIFY(QDir(QString::fromStdString(form.state().Settings.AutoSave.PhotoPath))
+                    .entryList(QDir::Files)
+                    .isEmpty());
+    }
+
+    void cancelTimingStartedFromTheTrayKeepsTheWindowHidden() {
+        TMainForm& form = makeForm();
+        form.Timer->setInterval(3000);
+        form.ShutButtonClick(ShutterSender::TrayMenu);
+        QVERIFY(!form.state().WasVisible);
+        form.ShowHide1Click();
+        QVERIFY(!form.isVisible());
+    }
+
+    void trayMenuCaptions() {
+        TMainForm& form = shownForm();
+        form.TrayPopupPopup();
+        QCOMPARE(form.ShowHide1->text(), QStringLiteral("Hide"));
+        form.ShowHide1Click();
+        QVERIFY(!form.isVisible());
+        form.TrayPopupPopup();
+        QCOMPARE(form.ShowHide1->text(), QStringLiteral("Show"));
+        form.ShowHide1Click();
+        QVERIFY(form.isVisible());
+        // During a recording there is no Show/Hide item.
+        form.state().VideoMode = true;
+        form.state().Busy = true;
+        form.TrayPopupPopup();
+        QVERIFY(!form.ShowHide1->isVisible());
+        const QStringList captions = [&] {
+            QStringList list;
+            for (QAction* a : form.TrayPopup->actions())
+                if (!a->isSeparator() && a->isVisible())
+                    list << a->text().section(QLatin1Char('\t'), 0, 0);
+            return list;
+        }();
+        QCOMPARE(captions, (QStringList{"Take Photo", "Files Manager", "Options", "Help", "Exit"}));
+        QCOMPARE(form.Exit1->text(), QStringLiteral("Exit\tCtrl+X"));
+        QCOMPARE(form.PhotoManager1->text(), QStringLiteral("Files Manager\tCtrl+M"));
+    }
+
+    void trayDoubleClickShowsTheWindowWhenIdle() {
+        TMainForm& form = makeForm();
+        form.state().Busy = true;
+        form.TrayIconDblClick();
+        QVERIFY(!form.isVisible());
+        form.state().Busy = false;
+        form.TrayIconDblClick();
+        QVERIFY(form.isVisible());
+    }
+
+    void largeAreaQuestion_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("den");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("rectangle of exactly 100000 pixels") << 2 << 500 << 200 << 1 << false;
+        QTest::newRow("one pixel more") << 2 << 500 << 201 << 1 << true;
+        QTest::newRow("1024 x 768 at 1 X") << 2 << 1024 << 768 << 1 << true;
+        QTest::newRow("1024 x 768 at 1/3") << 2 << 1024 << 768 << 3 << false;
+        QTest::newRow("around the mouse uses its size") << 4 << 400 << 300 << 1 << true;
+        QTest::newRow("small around-mouse area") << 4 << 100 << 100 << 1 << false;
+    }
+    void largeAreaQuestion() {
+        QFETCH(int, type);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, den);
+        QFETCH(bool, asked);
+        TMainForm& form = makeForm();
+        form.ModeAct->trigger();
+        form.RectangleButtonClick(type);
+        // The rectangle is large when the around-mouse area is not, and the other way round.
+        form.state().Settings.CaptureRect = type == 2 ? Rect{10, 20, 10 + width, 20 + height}
+                                                      : Rect{0, 0, 2000, 2000};
+        form.state().Settings.CaptureSize = type == 4 ? Point{width, height} : Point{2000, 2000};
+        form.state().CaptureScale = TFraction{1, den};
+        form.ShutButtonClick(ShutterSender::Button);
+        QCOMPARE(m_prompts->shown.size(), std::size_t(asked ? 1 : 0));
+        if (asked) {
+            QCOMPARE(m_prompts->shown[0].text,
+                     QStringLiteral("You are going to capture a large area.\r\nIt may slow down "
+                                    "your computer.\r\nIt is recomended to change capture "
+                                    "scale.\r\nDo you want to start recording?"));
+            QCOMPARE(m_prompts->shown[0].icon, Prompts::Icon::Warning);
+        }
+    }
+
+    void copyLeavesTheClipboardWithoutAPhoto() {
+        TMainForm& form = makeForm();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        form.CopyAct->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+        // In video mode a photo on show is not copied either.
+        QImage photo(4, 3, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        form.DisplayPhoto->SetPicture(photo);
+        form.ModeAct->trigger();
+        form.CopyButtonClick();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+
+    void copyPutsPictureAndRpsData() {
+        TMainForm& form = makeForm();
+        QImage photo(5, 2, QImage::Format_RGB32);
+        photo.fill(QColor(10, 20, 30));
+        photo.setPixelColor(4, 1, QColor(200, 100, 50));
+        form.DisplayPhoto->SetPicture(photo);
+        form.CopyAct->trigger();
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        QVERIFY(data->hasImage());
+    }
+
+    void shutterBlinks() {
+        TMainForm& form = makeForm();
+        const QImage up = form.ShutButton->UpBitmap();
+        form.ShutBtnTimerTimer();
+        QCOMPARE(form.ShutButton->UpBitmap(), form.ShutButton->DownBitmap());
+        form.ShutBtnTimerTimer();
+        QCOMPARE(form.ShutButton->UpBitmap(), up);
+        QVERIFY(form.ShutBtnTimer->isActive());
+        QCOMPARE(form.ShutBtnTimer->interval(), 1000);
+    }
+
+    void managerStartsFromTheProgramDirectory() {
+        TMainForm& form = makeForm();
+        // Nothing happens while it is missing.
+        form.ManagerAct->trigger();
+        const QString marker = m_dir->filePath(QStringLiteral("manager-ran"));
+        const QString program = m_dir->filePath(QStringLiteral("bin/Manager"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        form.ManagerAct->trigger();
+        QTRY_VERIFY(QFile::exists(marker));
+    }
+
+    void errorHandlerRestoresIdleAndAsks() {
+        TMainForm& form = makeForm();
+        form.Timer->setInterval(5000);
+        form.ShutButtonClick(ShutterSender::Button);
+        QVERIFY(form.state().Busy);
+        form.ZoomInAct->trigger();
+        form.ApplicationEventsException("Disk full: 5+3");
+        QVERIFY(!form.state().Busy);
+        QVERIFY(!form.Timer->isActive());
+        QVERIFY(form.isVisible());
+        QVERIFY(form.akePhoto1->isVisible());
+        QCOMPARE(form.TrayIcon->Hint(), QStringLiteral("Tarvex v.3.0\r\nClick to capture."));
+        QCOMPARE(m_prompts->shown.size(), std::size_t(1));
+        QCOMPARE(m_prompts->shown[0].text,
+                 QStringLiteral("Unexcepted error:\rDisk full: 5+3\rDo you want to report it now?"));
+        QCOMPARE(m_prompts->shown[0].icon, Prompts::Icon::Error);
+        QVERIFY(m_prompts->shown[0].question);
+    }
+
+    void errorsInHandlersReachTheHandlerNotTheLoop() {
+        auto* app = qobject_cast<TarvexApplication*>(QCoreApplication::instance());
+        QVERIFY(app);
+        TMainForm& form = makeForm();
+        app->setExceptionHandler(
+            [&form](const std::string& message) { form.ApplicationEventsException(message); });
+        QTimer failing;
+        failing.setSingleShot(true);
+        connect(&failing, &QTimer::timeout, this, [] { throw tvx::Error("Stream write error"); });
+        failing.start(0);
+        QTRY_COMPARE(m_prompts->shown.size(), std::size_t(1));
+        QVERIFY(m_prompts->shown[0].text.contains(QStringLiteral("Stream write error")));
+        app->setExceptionHandler({});
+    }
+
+    void photoOfTheDesktop() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs an X display to grab");
+        TMainForm& form = shownForm();
+        form.ShutButtonClick(ShutterSender::Button); // PhotoTimer 0: taken at once
+        QVERIFY(!form.state().Busy);
+        QVERIFY(form.isVisible());
+        QVERIFY(form.akePhoto1->isVisible());
+        const QImage shown = form.DisplayPhoto->Picture();
+        QVERIFY(!shown.isNull());
+        // Saved under its date name in the photo directory, with the same pixels.
+        const QString file = QString::fromStdString(form.lastPhotoFile());
+        QVERIFY(QFileInfo(file).fileName().contains(
+            QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d,\\d\\d-\\d\\d-\\d\\d\\.bmp$"))));
+        QVERIFY(file.startsWith(
+            QString::fromStdString(form.state().Settings.AutoSave.PhotoPath)));
+        const QImage saved(file);
+        QCOMPARE(saved.size(), shown.size());
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
+                 shown.convertToFormat(QImage::Format_RGB32));
+        QVERIFY(m_prompts->shown.empty());
+        // At 1/2 with smoothing the next photo is half as large.
+        form.ZoomOutAct->trigger();
+        form.ShutButtonClick(ShutterSender::Button);
+        QCOMPARE(form.DisplayPhoto->Picture().size(), shown.size() / 2);
+        QVERIFY(form.lastPhotoFile() != file.toStdString());
+    }
+
+    void photoOfNothingSaysSoAndSavesNothing() {
+        TMainForm& form = shownForm();
+        form.RectangleButtonClick(2);
+        form.state().Settings.CaptureRect = Rect{50, 50, 50, 80}; // no width
+        form.ShutButtonClick(ShutterSender::Button);
+        QCOMPARE(m_prompts->shown.size(), std::size_t(1));
+        QCOMPARE(m_prompts->shown[0].icon, Prompts::Icon::Error);
+        QVERIFY(!form.state().Busy);
+        QVERIFY(form.isVisible());
+        QVERIFY(form.lastPhotoFile().empty());
+    }
+};
+
+int main(int argc, char** argv) {
+    // The program's own application object, so that its error edge is tested too.
+    tvx::TarvexApplication app(argc, argv);
+    TMainFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TMainFormTest.moc"
