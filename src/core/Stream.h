@@ -33,4 +33,9 @@ public:
     std::int64_t copyFrom(Stream& source, std::int64_t count);
 };
 
+// The target of a seek on a stream that clamps positions into 0 .. size instead of failing: the
+// part and appended-data streams. position must lie in 0 .. size.
+std::int64_t clampedSeek(std::int64_t position, std::int64_t size, std::int64_t offset,
+                         SeekOrigin origin);
+
 } // namespace tvx
