@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tvx {
+
+// Visits a std::variant with one lambda per alternative.
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+
+} // namespace tvx
