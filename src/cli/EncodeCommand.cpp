@@ -11,7 +11,8 @@ namespace tvx::cli {
 namespace {
 
 int runEncode(const std::vector<std::string>& args) {
-    Args parsed(args, {"--size", "--interval", "--title", "--level", "-i", "--input"});
+    Args parsed(args, {"--size", "--interval", "--title", "--level", "-i", "--input"},
+                {"--exact-level"});
     if (parsed.positionals().size() != 1)
         throw UsageError{"Name one output .boa file"};
     if (!parsed.value("--size"))
@@ -33,6 +34,7 @@ int runEncode(const std::vector<std::string>& args) {
     boa.SetInterval(std::int32_t(interval));
     boa.SetTitle(std::move(title));
     boa.SetZlibLevel(int(level));
+    boa.SetScreenTuning(!parsed.has("--exact-level"));
     boa.SetStream(&file);
     boa.OpenWrite();
     Bitmap picture(width, height);
@@ -45,10 +47,13 @@ int runEncode(const std::vector<std::string>& args) {
 const Command::Registrar registrar{{
     "encode",
     "make a video from raw 24-bit frames",
-    "Usage: tvx encode --size WxH [--interval MS] [--title TEXT] [--level 0-9] [-i RAW] OUT.boa\n\n"
+    "Usage: tvx encode --size WxH [--interval MS] [--title TEXT] [--level 0-9] [--exact-level]\n"
+    "                  [-i RAW] OUT.boa\n\n"
     "Reads raw frames of WxH 24-bit pixels (blue, green, red; rows top to bottom; no padding)\n"
     "from RAW or standard input and writes them as a BOA video, one frame each. The interval\n"
-    "is 100 ms and the zlib level 9 unless given. For example:\n"
+    "is 100 ms and the zlib level 9 unless given. Level 9 searches matches the way the\n"
+    "recorder does (a shorter chain than zlib's own level 9); --exact-level uses zlib's.\n"
+    "For example:\n"
     "  ffmpeg -i in.mp4 -f rawvideo -pix_fmt bgr24 - | tvx encode --size 640x480 out.boa\n",
     runEncode,
 }};

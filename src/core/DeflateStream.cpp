@@ -11,11 +11,14 @@ namespace {
 constexpr std::size_t BlockSize = 64 * 1024;
 }
 
-DeflateStream::DeflateStream(Stream& destination, int level)
+DeflateStream::DeflateStream(Stream& destination, int level, DeflateTuning tuning)
     : m_destination(destination), m_zs(std::make_unique<z_stream>()), m_input(BlockSize),
       m_output(BlockSize) {
     if (deflateInit(m_zs.get(), level) != Z_OK)
         throw Error("Invalid compression level");
+    if (tuning.maxChain > 0)
+        deflateTune(m_zs.get(), tuning.goodLength, tuning.maxLazy, tuning.niceLength,
+                    tuning.maxChain);
 }
 
 DeflateStream::~DeflateStream() {

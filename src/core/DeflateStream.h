@@ -13,9 +13,14 @@ namespace tvx {
 // input block so that run heads and marker bytes cost no zlib call each; compressed output leaves
 // in 64 KB blocks. finish() writes the rest and the Adler-32 checksum; the destructor calls it
 // when the caller did not, and swallows a failure there (a destructor cannot report it).
+// zlib's match-search parameters (deflateTune); a zero maxChain keeps the level's own.
+struct DeflateTuning {
+    int goodLength = 0, maxLazy = 0, niceLength = 0, maxChain = 0;
+};
+
 class DeflateStream : public Stream {
 public:
-    DeflateStream(Stream& destination, int level);
+    DeflateStream(Stream& destination, int level, DeflateTuning tuning = DeflateTuning());
     ~DeflateStream() override;
     DeflateStream(const DeflateStream&) = delete;
     DeflateStream& operator=(const DeflateStream&) = delete;

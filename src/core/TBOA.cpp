@@ -221,7 +221,14 @@ void TBOA::OpenWrite() {
         title.resize(MaxTitleLength);
 
     const int level = m_zlibLevel >= 0 ? m_zlibLevel : zlibLevel(m_compressionLevel);
-    auto compressor = std::make_unique<DeflateStream>(*m_stream, level);
+    // zlib's level 9 follows match chains up to 4096 long. On the run data of screen text (the
+    // same few dark pixels over and over) that costs 10 to 20 times the time of a 128-long chain
+    // for files within a few per cent of the same size, and the recorder must keep up with the
+    // frame timer. The stream stays a level-9 stream (header 0x78 0xDA, lazy matching).
+    DeflateTuning tuning;
+    if (level == Z_BEST_COMPRESSION && m_screenTuning)
+        tuning = {8, 16, 128, 128};
+    auto compressor = std::make_unique<DeflateStream>(*m_stream, level, tuning);
     std::uint8_t header[HeaderSize];
     std::memcpy(header, "BOA", 3);
     header[3] = 1;

@@ -52,6 +52,9 @@ public:
     }
     // Tools and benchmarks may ask for any zlib level 0..9; it wins over CompressionLevel.
     void SetZlibLevel(int level);
+    // Level 9 searches matches with a shorter chain than zlib's own level 9 (see OpenWrite);
+    // false gives zlib's level 9 exactly, for comparison.
+    void SetScreenTuning(bool on) { m_screenTuning = on; }
     tvx::Stream* Stream() const { return m_stream; }
     void SetStream(tvx::Stream* stream) { m_stream = stream; }
 
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<DeflateStream> m_compressor;
     std::unique_ptr<InflateStream> m_decompressor;
     int m_zlibLevel = -1; // -1: follow m_compressionLevel
+    bool m_screenTuning = true;
     std::uint64_t m_maxPixels = DefaultMaxPixels;
     bool m_ended = false; // the reader met the end of the data or damage
 };
