@@ -89,7 +89,8 @@ WindowLayout parseLayoutText(const std::string& text) {
             if (!layout.holds(field)) continue;
             throw Error("\"" + std::string(field.name) + "\" is missing");
         }
-        const auto& [value, line] = it->second;
+        const std::string& value = it->second.first;
+        const int line = it->second.second;
         const std::string where = "Line " + std::to_string(line) + ": " + std::string(field.name);
         std::visit(
             Overloaded{
