@@ -12,16 +12,11 @@ namespace {
 
 int runDecode(const std::vector<std::string>& args) {
     Args parsed(args, {"-o", "--output"});
-    if (parsed.positionals().size() != 1)
-        throw UsageError{"Name one .boa or .rps file"};
-    const std::string& path = parsed.positionals()[0];
-    const std::string extension = lowerExtension(path);
-    if (extension != ".boa" && extension != ".rps")
-        throw UsageError{"Name one .boa or .rps file"};
+    const std::string& path = boaOrRpsFile(parsed);
     FileStream file(path, FileStream::Mode::OpenRead);
     auto output = openOutput(parsed.value("-o") ? parsed.value("-o") : parsed.value("--output"));
 
-    if (extension == ".rps") {
+    if (lowerExtension(path) == ".rps") {
         TRPSImage image;
         image.LoadFromStream(file);
         output->writeBuffer(image.Bitmap().data(), image.Bitmap().byteSize());

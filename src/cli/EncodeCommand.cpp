@@ -11,8 +11,7 @@ namespace tvx::cli {
 
 namespace {
 
-void encodeBoa(const Args& parsed, Stream& input, int width, int height,
-               const std::string& path) {
+void encodeBoa(const Args& parsed, Stream& input, int width, int height, const std::string& path) {
     const long interval =
         parseInteger(parsed.value("--interval").value_or("100"), 1, 0x7FFFFFFF, "Interval");
     const long level = parseInteger(parsed.value("--level").value_or("9"), 0, 9, "Level");
@@ -37,16 +36,13 @@ void encodeBoa(const Args& parsed, Stream& input, int width, int height,
 }
 
 // A picture holds one frame: the input must have exactly one.
-void encodeRps(const Args& parsed, Stream& input, int width, int height,
-               const std::string& path) {
+void encodeRps(const Args& parsed, Stream& input, int width, int height, const std::string& path) {
     for (const char* option : {"--interval", "--title", "--level"})
         if (parsed.value(option))
             throw UsageError{std::string(option) + " applies to .boa files only"};
-    if (parsed.has("--exact-level"))
-        throw UsageError{"--exact-level applies to .boa files only"};
+    if (parsed.has("--exact-level")) throw UsageError{"--exact-level applies to .boa files only"};
     Bitmap picture(width, height);
-    if (!readRawFrame(input, picture))
-        throw Error("The input holds no frame");
+    if (!readRawFrame(input, picture)) throw Error("The input holds no frame");
     std::uint8_t more;
     if (input.read(&more, 1) != 0)
         throw Error("An RPS picture holds one frame, but the input has more");
@@ -60,19 +56,13 @@ void encodeRps(const Args& parsed, Stream& input, int width, int height,
 int runEncode(const std::vector<std::string>& args) {
     Args parsed(args, {"--size", "--interval", "--title", "--level", "-i", "--input"},
                 {"--exact-level"});
-    if (parsed.positionals().size() != 1)
-        throw UsageError{"Name one output .boa or .rps file"};
-    const std::string& path = parsed.positionals()[0];
-    const std::string extension = lowerExtension(path);
-    if (extension != ".boa" && extension != ".rps")
-        throw UsageError{"The output must be a .boa or .rps file"};
-    if (!parsed.value("--size"))
-        throw UsageError{"--size WxH is required"};
+    const std::string& path = boaOrRpsFile(parsed);
+    if (!parsed.value("--size")) throw UsageError{"--size WxH is required"};
     int width = 0, height = 0;
     parseSize(*parsed.value("--size"), width, height);
 
     auto input = openInput(parsed.value("-i") ? parsed.value("-i") : parsed.value("--input"));
-    if (extension == ".rps")
+    if (lowerExtension(path) == ".rps")
         encodeRps(parsed, *input, width, height, path);
     else
         encodeBoa(parsed, *input, width, height, path);

@@ -69,4 +69,15 @@ std::int64_t clampedSeek(std::int64_t position, std::int64_t size, std::int64_t 
     return base + offset;
 }
 
+std::size_t readWindow(Stream& source, std::int64_t start, std::int64_t size,
+                       std::int64_t& position, void* buffer, std::size_t count) {
+    const std::int64_t left = size - position;
+    if (left <= 0 || count == 0) return 0;
+    const std::size_t want = std::uint64_t(left) < count ? std::size_t(left) : count;
+    source.seek(start + position, SeekOrigin::Begin);
+    const std::size_t got = source.read(buffer, want);
+    position += std::int64_t(got);
+    return got;
+}
+
 } // namespace tvx

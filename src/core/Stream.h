@@ -38,4 +38,9 @@ public:
 std::int64_t clampedSeek(std::int64_t position, std::int64_t size, std::int64_t offset,
                          SeekOrigin origin);
 
+// A read through a window [start, start + size) of source at position (0 .. size) within it: cut
+// to the window's end, 0 at or past it; moves position on by the bytes read.
+std::size_t readWindow(Stream& source, std::int64_t start, std::int64_t size,
+                       std::int64_t& position, void* buffer, std::size_t count);
+
 } // namespace tvx

@@ -53,13 +53,7 @@ void TExeStream::writeTrailer() {
 }
 
 std::size_t TExeStream::read(void* buffer, std::size_t count) {
-    const std::int64_t left = m_length - m_position;
-    if (left <= 0 || count == 0) return 0;
-    const std::size_t want = std::uint64_t(left) < count ? std::size_t(left) : count;
-    m_file.seek(m_base + m_position, SeekOrigin::Begin);
-    const std::size_t got = m_file.read(buffer, want);
-    m_position += std::int64_t(got);
-    return got;
+    return readWindow(m_file, m_base, m_length, m_position, buffer, count);
 }
 
 std::size_t TExeStream::write(const void* buffer, std::size_t count) {

@@ -1,6 +1,5 @@
 #include "TPartStream.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cstdint>
 
@@ -12,13 +11,7 @@ TPartStream::TPartStream(Stream& source, std::int64_t start, std::int64_t size)
 }
 
 std::size_t TPartStream::read(void* buffer, std::size_t count) {
-    const std::int64_t left = m_size - m_position;
-    if (left <= 0 || count == 0) return 0;
-    const std::size_t want = std::uint64_t(left) < count ? std::size_t(left) : count;
-    m_source.seek(m_start + m_position, SeekOrigin::Begin);
-    const std::size_t got = m_source.read(buffer, want);
-    m_position += std::int64_t(got);
-    return got;
+    return readWindow(m_source, m_start, m_size, m_position, buffer, count);
 }
 
 std::size_t TPartStream::write(const void*, std::size_t) {

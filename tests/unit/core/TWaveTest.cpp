@@ -4,6 +4,8 @@
 #include "core/MemoryStream.h"
 #include "core/PcmConverter.h"
 
+#include "LeBytes.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -11,37 +13,16 @@ using namespace tvx;
 
 namespace {
 
-struct Bytes {
-    std::vector<std::uint8_t> v;
-    Bytes& u8(std::uint8_t x) {
-        v.push_back(x);
-        return *this;
-    }
-    Bytes& u16(std::uint16_t x) { return u8(std::uint8_t(x)).u8(std::uint8_t(x >> 8)); }
-    Bytes& u32(std::uint32_t x) { return u16(std::uint16_t(x)).u16(std::uint16_t(x >> 16)); }
-    Bytes& id(const char* s) {
-        v.insert(v.end(), s, s + 4);
-        return *this;
-    }
-    Bytes& chunk(const char* name, const std::vector<std::uint8_t>& body, bool pad = true) {
-        id(name).u32(std::uint32_t(body.size()));
-        v.insert(v.end(), body.begin(), body.end());
-        if (pad && body.size() % 2) u8(0);
-        return *this;
-    }
-    Bytes& riff() { return id("RIFF").u32(0).id("WAVE"); } // sizes are not trusted anyway
-};
-
 std::vector<std::uint8_t> fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
                               std::uint16_t bits, std::size_t extra = 0) {
     const std::uint16_t align = std::uint16_t(channels * bits / 8);
-    auto b = Bytes().u16(tag).u16(channels).u32(rate).u32(rate * align).u16(align).u16(bits).v;
+    auto b = LeBytes().u16(tag).u16(channels).u32(rate).u32(rate * align).u16(align).u16(bits).v;
     b.resize(b.size() + extra, 0);
     return b;
 }
 
 std::vector<std::uint8_t> samples16(const std::vector<std::int16_t>& s) {
-    Bytes b;
+    LeBytes b;
     for (auto x : s)
         b.u16(std::uint16_t(x));
     return b.v;
@@ -124,9 +105,9 @@ TEST(TWave, FindsTheChunksWhereverTheyAre) {
         std::size_t dataSize;
         std::uint8_t firstByte;
     } cases[] = {
-        {"plain", Bytes().riff().chunk("fmt ", f).chunk("data", {1, 2, 3, 4}).v, 4, 1},
+        {"plain", LeBytes().riff().chunk("fmt ", f).chunk("data", {1, 2, 3, 4}).v, 4, 1},
         {"unknown chunks first, one of odd length with its pad byte",
-         Bytes()
+         LeBytes()
              .riff()
              .chunk("LIST", {9, 9, 9})
              .chunk("fmt ", f)
@@ -135,18 +116,19 @@ TEST(TWave, FindsTheChunksWhereverTheyAre) {
              .v,
          2, 5},
         {"format chunk of 18 bytes",
-         Bytes().riff().chunk("fmt ", fmt(1, 2, 44100, 16, 2)).chunk("data", {7, 8}).v, 2, 7},
-        {"format after the data", Bytes().riff().chunk("data", {3, 4}).chunk("fmt ", f).v, 2, 3},
+         LeBytes().riff().chunk("fmt ", fmt(1, 2, 44100, 16, 2)).chunk("data", {7, 8}).v, 2, 7},
+        {"format after the data", LeBytes().riff().chunk("data", {3, 4}).chunk("fmt ", f).v, 2, 3},
         {"data longer than the file is cut",
          [&] {
-             auto b = Bytes().riff().chunk("fmt ", f).id("data").u32(1000000).u8(1).u8(2).u8(3).v;
+             auto b =
+                 LeBytes().riff().chunk("fmt ", f).text("data").u32(1000000).u8(1).u8(2).u8(3).v;
              return b;
          }(),
          3, 1},
-        {"data chunk header at the very end", Bytes().riff().chunk("fmt ", f).id("data").u32(8).v,
-         0, 0},
+        {"data chunk header at the very end",
+         LeBytes().riff().chunk("fmt ", f).text("data").u32(8).v, 0, 0},
         {"a second data chunk is not looked at",
-         Bytes().riff().chunk("fmt ", f).chunk("data", {1}).chunk("data", {2, 2, 2}).v, 1, 1},
+         LeBytes().riff().chunk("fmt ", f).chunk("data", {1}).chunk("data", {2, 2, 2}).v, 1, 1},
     };
     for (const auto& c : cases) {
         TWave w;
@@ -168,19 +150,19 @@ TEST(TWave, DamagedFilesAreRefusedAndChangeNothing) {
         const char* error;
     } cases[] = {
         {"empty", {}, "Invalid wave file: no RIFF WAVE header"},
-        {"RIFF alone", Bytes().id("RIFF").u32(4).v, "Invalid wave file: no RIFF WAVE header"},
-        {"not WAVE", Bytes().id("RIFF").u32(4).id("AVI ").v,
+        {"RIFF alone", LeBytes().text("RIFF").u32(4).v, "Invalid wave file: no RIFF WAVE header"},
+        {"not WAVE", LeBytes().text("RIFF").u32(4).text("AVI ").v,
          "Invalid wave file: no RIFF WAVE header"},
-        {"big-endian RIFX", Bytes().id("RIFX").u32(4).id("WAVE").v,
+        {"big-endian RIFX", LeBytes().text("RIFX").u32(4).text("WAVE").v,
          "Invalid wave file: no RIFF WAVE header"},
-        {"no format", Bytes().riff().chunk("data", {1}).v, "Invalid wave file: no format chunk"},
-        {"no data", Bytes().riff().chunk("fmt ", f).v, "Invalid wave file: no data chunk"},
-        {"format chunk too short", Bytes().riff().chunk("fmt ", {1, 0, 1, 0}).chunk("data", {}).v,
+        {"no format", LeBytes().riff().chunk("data", {1}).v, "Invalid wave file: no format chunk"},
+        {"no data", LeBytes().riff().chunk("fmt ", f).v, "Invalid wave file: no data chunk"},
+        {"format chunk too short", LeBytes().riff().chunk("fmt ", {1, 0, 1, 0}).chunk("data", {}).v,
          "Invalid wave file: damaged format chunk"},
-        {"format chunk past the end", Bytes().riff().id("fmt ").u32(16).u16(1).v,
+        {"format chunk past the end", LeBytes().riff().text("fmt ").u32(16).u16(1).v,
          "Invalid wave file: damaged format chunk"},
         {"an unknown chunk swallowing the rest",
-         Bytes().riff().chunk("fmt ", f).id("junk").u32(0xFFFFFFF0).chunk("data", {1}).v,
+         LeBytes().riff().chunk("fmt ", f).text("junk").u32(0xFFFFFFF0).chunk("data", {1}).v,
          "Invalid wave file: no data chunk"},
     };
     TWave w = wave(StandardWaveFormat(1), {10, 20, 30});
@@ -199,12 +181,12 @@ TEST(TWave, DamagedFilesAreRefusedAndChangeNothing) {
 
 TEST(TWave, FromPcmPadsAnOddDataChunk) {
     const TWave w = wave(StandardWaveFormat(1), {1, 2, 3});
-    const auto want = Bytes()
-                          .id("RIFF")
+    const auto want = LeBytes()
+                          .text("RIFF")
                           .u32(4 + 24 + 8 + 4) // WAVE, fmt chunk, data chunk + pad
-                          .id("WAVE")
+                          .text("WAVE")
                           .chunk("fmt ", fmt(1, 1, 8000, 8))
-                          .id("data")
+                          .text("data")
                           .u32(3)
                           .u8(1)
                           .u8(2)
@@ -223,7 +205,7 @@ TEST(TWave, FromPcmPadsAnOddDataChunk) {
 
 TEST(TWave, SameFormatLeavesTheFileByteForByte) {
     // With an extra chunk and a pad byte, so a rewrite would show.
-    const auto bytes = Bytes()
+    const auto bytes = LeBytes()
                            .riff()
                            .chunk("LIST", {1, 2, 3})
                            .chunk("fmt ", fmt(1, 2, 48000, 16))
@@ -238,7 +220,8 @@ TEST(TWave, SameFormatLeavesTheFileByteForByte) {
 
 TEST(TWave, SameNumberWithALongerFormatChunkIsRewrittenWithTheSameSamples) {
     const auto data = samples16({1, -1, 300, -300, 32767, -32768});
-    const auto bytes = Bytes().riff().chunk("fmt ", fmt(1, 2, 48000, 16, 2)).chunk("data", data).v;
+    const auto bytes =
+        LeBytes().riff().chunk("fmt ", fmt(1, 2, 48000, 16, 2)).chunk("data", data).v;
     TWave w;
     w.LoadFromBytes(bytes);
     EXPECT_TRUE(w.ConvertTo(20));
@@ -346,7 +329,7 @@ TEST(TWave, ConversionsThatCannotBeDoneChangeNothing) {
     };
     for (const auto& c : cases) {
         const auto bytes =
-            Bytes().riff().chunk("fmt ", c.formatChunk).chunk("data", {1, 2, 3, 4, 5, 6}).v;
+            LeBytes().riff().chunk("fmt ", c.formatChunk).chunk("data", {1, 2, 3, 4, 5, 6}).v;
         TWave w;
         w.LoadFromBytes(bytes);
         EXPECT_FALSE(w.ConvertTo(c.target)) << c.name;

@@ -5,6 +5,8 @@
 #include "core/MemoryStream.h"
 #include "core/TBOA.h"
 
+#include "LeBytes.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,25 +14,6 @@
 using namespace tvx;
 
 namespace {
-
-struct Bytes {
-    std::vector<std::uint8_t> v;
-    Bytes& u8(std::uint8_t x) {
-        v.push_back(x);
-        return *this;
-    }
-    Bytes& u16(std::uint16_t x) { return u8(std::uint8_t(x)).u8(std::uint8_t(x >> 8)); }
-    Bytes& i64(std::int64_t x) {
-        for (int i = 0; i < 8; ++i)
-            u8(std::uint8_t(std::uint64_t(x) >> (8 * i)));
-        return *this;
-    }
-    Bytes& text(const std::string& s) {
-        v.insert(v.end(), s.begin(), s.end());
-        return *this;
-    }
-    Bytes& part(const std::string& s) { return i64(std::int64_t(s.size())).text(s); }
-};
 
 std::string readAll(Stream& s) {
     s.setPosition(0);
@@ -67,7 +50,7 @@ std::vector<std::uint8_t> boaOf(std::uint16_t w, std::uint16_t h, std::uint32_t 
 }
 
 // The hand-made file: no sound, scale 3, "Hi", parts "abc", "d" and one track point (1, 2).
-const std::vector<std::uint8_t> smallFile = Bytes()
+const std::vector<std::uint8_t> smallFile = LeBytes()
                                                 .text("MTV1")
                                                 .u8(0)  // no sound
                                                 .u8(3)  // Z
@@ -81,8 +64,8 @@ const std::vector<std::uint8_t> smallFile = Bytes()
 } // namespace
 
 TEST(TutorialFile, WritesTheKnownBytes) {
-    MemoryStream screen(Bytes().text("abc").v), mouse(Bytes().text("d").v),
-        track(Bytes().u16(1).u16(2).v), out;
+    MemoryStream screen(LeBytes().text("abc").v), mouse(LeBytes().text("d").v),
+        track(LeBytes().u16(1).u16(2).v), out;
     TutorialContent content;
     content.scale = 3;
     content.description = "Hi";
@@ -111,7 +94,7 @@ TEST(TutorialFile, ReadsHeadersAndPartsAndIgnoresWhatFollowsWithoutSound) {
 TEST(TutorialFile, AnyNonZeroSoundFlagMeansSound) {
     auto bytes = smallFile;
     bytes[4] = 0x80;
-    const auto withSound = Bytes().part("RIFF....WAVE").v;
+    const auto withSound = LeBytes().part("RIFF....WAVE").v;
     bytes.insert(bytes.end(), withSound.begin(), withSound.end());
     MemoryStream stream(bytes);
     TutorialFile file(stream);
@@ -136,7 +119,7 @@ TEST(TutorialFile, DamagedFilesAreInvalid) {
         {"lower-case magic", with(0, {'m', 't', 'v', '1'})},
         {"ends inside the header", with(0, {}, 7)},
         {"description longer than the file", with(6, {0xFF, 0xFF})},
-        {"negative screen length", Bytes().text("MTV1").u8(0).u8(1).u16(0).i64(-1).v},
+        {"negative screen length", LeBytes().text("MTV1").u8(0).u8(1).u16(0).i64(-1).v},
         {"screen length past the end", with(l1, {0xFF, 0, 0, 0, 0, 0, 0, 0})},
         {"screen length of 2^63 - 1", with(l1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})},
         {"track cut short", with(0, {}, smallFile.size() - 1)},
@@ -146,7 +129,7 @@ TEST(TutorialFile, DamagedFilesAreInvalid) {
          [] {
              auto b = smallFile;
              b[4] = 1;
-             const auto s = Bytes().i64(1000).text("RIFF").v;
+             const auto s = LeBytes().i64(1000).text("RIFF").v;
              b.insert(b.end(), s.begin(), s.end());
              return b;
          }()},
@@ -154,7 +137,7 @@ TEST(TutorialFile, DamagedFilesAreInvalid) {
          [] {
              auto b = smallFile;
              b[4] = 1;
-             const auto s = Bytes().i64(INT64_MIN).v;
+             const auto s = LeBytes().i64(INT64_MIN).v;
              b.insert(b.end(), s.begin(), s.end());
              return b;
          }()},
@@ -164,8 +147,18 @@ TEST(TutorialFile, DamagedFilesAreInvalid) {
 }
 
 TEST(TutorialFile, TrackDropsAPartialRecord) {
-    auto bytes =
-        Bytes().text("MTV1").u8(0).u8(1).u16(0).part("").part("").i64(6).u16(640).u16(480).u16(7).v;
+    auto bytes = LeBytes()
+                     .text("MTV1")
+                     .u8(0)
+                     .u8(1)
+                     .u16(0)
+                     .part("")
+                     .part("")
+                     .i64(6)
+                     .u16(640)
+                     .u16(480)
+                     .u16(7)
+                     .v;
     MemoryStream stream(bytes);
     TutorialFile file(stream);
     EXPECT_EQ(file.ReadTrack(), (std::vector<MousePoint>{{640, 480}}));
@@ -177,8 +170,8 @@ TEST(TutorialFile, BothAnimationsPlayFromOneOpenFileInTurn) {
     const std::string path = std::filesystem::temp_directory_path() /
                              ("tvx-tutorial-" + std::to_string(::getpid()) + ".mtv");
     {
-        MemoryStream s(screen), m(mouse), t(Bytes().u16(5).u16(6).u16(7).u16(8).v);
-        MemoryStream sound(Bytes().text("RIFF").v);
+        MemoryStream s(screen), m(mouse), t(LeBytes().u16(5).u16(6).u16(7).u16(8).v);
+        MemoryStream sound(LeBytes().text("RIFF").v);
         FileStream out(path, FileStream::Mode::Create);
         TutorialContent content;
         content.scale = 2;

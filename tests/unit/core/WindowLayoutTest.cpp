@@ -4,6 +4,8 @@
 #include "core/MemoryStream.h"
 #include "core/WindowLayoutText.h"
 
+#include "LeBytes.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -37,21 +39,6 @@ WindowLayout managerHelp() {
     return l;
 }
 
-struct Bytes {
-    std::vector<std::uint8_t> v;
-    Bytes& u8(std::uint8_t x) {
-        v.push_back(x);
-        return *this;
-    }
-    Bytes& u16(std::uint16_t x) { return u8(std::uint8_t(x)).u8(std::uint8_t(x >> 8)); }
-    Bytes& u32(std::uint32_t x) { return u16(std::uint16_t(x)).u16(std::uint16_t(x >> 16)); }
-    Bytes& text(const std::string& s) {
-        u8(std::uint8_t(s.size()));
-        v.insert(v.end(), s.begin(), s.end());
-        return *this;
-    }
-};
-
 std::vector<std::uint8_t> written(const WindowLayout& layout) {
     MemoryStream stream;
     layout.Write(stream);
@@ -70,17 +57,17 @@ std::string errorOf(const std::function<void()>& f) {
 } // namespace
 
 TEST(WindowLayout, ManagerHelpRecordBytes) {
-    const auto want = Bytes()
+    const auto want = LeBytes()
                           .u8(1) // centred: no left, no top
                           .u16(414)
                           .u16(498) // width, height
                           .u16(0)
                           .u16(0)
                           .u16(0)
-                          .u16(0)                            // no size limits
-                          .u8(0)                             // not sizeable
-                          .u32(0xFF00000F)                   // clBtnFace
-                          .text("Tarvex Files Manager Help") // caption
+                          .u16(0)                               // no size limits
+                          .u8(0)                                // not sizeable
+                          .u32(0xFF00000F)                      // clBtnFace
+                          .counted("Tarvex Files Manager Help") // caption
                           .u16(0)
                           .u16(0)
                           .u16(406)
@@ -105,7 +92,7 @@ TEST(WindowLayout, ManagerHelpRecordBytes) {
                           .u8(0)
                           .u8(1)
                           .u8(1) // 3-D, border, h/v scroll, visible
-                          .text("MS Sans Serif")
+                          .counted("MS Sans Serif")
                           .u16(8)
                           .u8(0)           // font, points, regular
                           .u32(0xFF000008) // clWindowText
