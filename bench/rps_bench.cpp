@@ -33,7 +33,9 @@ const Bitmap& picture(int which) {
     return which == Desktop ? desktop : noise;
 }
 
-const char* pictureName(int which) { return which == Desktop ? "desktop" : "noise"; }
+const char* pictureName(int which) {
+    return which == Desktop ? "desktop" : "noise";
+}
 
 std::vector<std::uint8_t> encoded(int which) {
     TRPSImage image;
@@ -71,8 +73,7 @@ void load(benchmark::State& state) {
         image.LoadFromStream(in);
         benchmark::DoNotOptimize(image.Bitmap().data());
     }
-    if (!(image.Bitmap() == picture(which)))
-        state.SkipWithError("the picture did not load back");
+    if (!(image.Bitmap() == picture(which))) state.SkipWithError("the picture did not load back");
     state.SetBytesProcessed(std::int64_t(state.iterations()) *
                             std::int64_t(picture(which).byteSize()));
     state.SetLabel(pictureName(which));
