@@ -68,29 +68,30 @@ private:
 // Gathers records into blocks; any failure of the stream becomes the codec's write error.
 class RecordWriter {
 public:
-    explicit RecordWriter(Stream& stream) : m_stream(stream) { m_block.reserve(BlockSize); }
+    explicit RecordWriter(Stream& stream) : m_stream(stream), m_block(BlockSize) {}
 
     void put(std::int32_t x, std::int32_t y, std::uint32_t colour) {
-        if (m_block.size() + TRPSImage::RecordSize > BlockSize) flush();
-        const std::size_t at = m_block.size();
-        m_block.resize(at + TRPSImage::RecordSize);
-        le::put32(m_block.data() + at, std::uint32_t(x));
-        le::put32(m_block.data() + at + 4, std::uint32_t(y));
-        le::put32(m_block.data() + at + 8, colour);
+        if (m_used == BlockSize) flush();
+        std::uint8_t* p = m_block.data() + m_used;
+        le::put32(p, std::uint32_t(x));
+        le::put32(p + 4, std::uint32_t(y));
+        le::put32(p + 8, colour);
+        m_used += TRPSImage::RecordSize;
     }
 
     void flush() {
         try {
-            m_stream.writeBuffer(m_block.data(), m_block.size());
+            m_stream.writeBuffer(m_block.data(), m_used);
         } catch (const Error&) {
             throw ERPSError(ERPSError::WriteFailed);
         }
-        m_block.clear();
+        m_used = 0;
     }
 
 private:
     Stream& m_stream;
     std::vector<std::uint8_t> m_block;
+    std::size_t m_used = 0;
 };
 
 std::uint32_t colourOf(const std::uint8_t* bgr) {
