@@ -1,5 +1,7 @@
 #include "Args.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -65,6 +67,17 @@ void parseSize(const std::string& text, int& width, int& height) {
         throw UsageError{"Size must be WIDTHxHEIGHT, for example 640x480"};
     width = int(parseInteger(text.substr(0, x), 1, 65535, "Width"));
     height = int(parseInteger(text.substr(x + 1), 1, 65535, "Height"));
+}
+
+std::string lowerExtension(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
 }
 
 } // namespace tvx::cli

@@ -35,4 +35,7 @@ long parseInteger(const std::string& text, long low, long high, const std::strin
 // Parses "WxH" with both in [1, 65535].
 void parseSize(const std::string& text, int& width, int& height);
 
+// The file name's extension in lower case with its dot (".boa"), or "" when it has none.
+std::string lowerExtension(const std::string& path);
+
 } // namespace tvx::cli

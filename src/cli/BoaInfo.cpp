@@ -1,19 +1,15 @@
-#include "InfoFormat.h"
+#include "BoaInfo.h"
 
 #include "core/FileStream.h"
 #include "core/TBOA.h"
 
 namespace tvx::cli {
 
-namespace {
-
-InfoLines describeBoa(const std::string& path) {
-    FileStream file(path, FileStream::Mode::OpenRead);
+InfoLines describeBoaData(Stream& stream) {
     TBOA boa;
-    boa.SetStream(&file);
+    boa.SetStream(&stream);
     boa.OpenRead();
     InfoLines lines{
-        {"format", "BOA"},
         {"version", std::to_string(boa.Version())},
         {"width", std::to_string(boa.Width())},
         {"height", std::to_string(boa.Height())},
@@ -22,6 +18,16 @@ InfoLines describeBoa(const std::string& path) {
     };
     lines.emplace_back("frames", std::to_string(boa.CountFrames()));
     boa.CloseRead();
+    return lines;
+}
+
+namespace {
+
+InfoLines describeBoa(const std::string& path) {
+    FileStream file(path, FileStream::Mode::OpenRead);
+    InfoLines lines{{"format", "BOA"}};
+    for (auto& line : describeBoaData(file))
+        lines.push_back(std::move(line));
     return lines;
 }
 

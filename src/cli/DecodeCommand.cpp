@@ -4,6 +4,7 @@
 
 #include "core/FileStream.h"
 #include "core/TBOA.h"
+#include "core/TRPSImage.h"
 
 namespace tvx::cli {
 
@@ -11,11 +12,16 @@ namespace {
 
 int runDecode(const std::vector<std::string>& args) {
     Args parsed(args, {"-o", "--output"});
-    if (parsed.positionals().size() != 1)
-        throw UsageError{"Name one .boa file"};
-    FileStream file(parsed.positionals()[0], FileStream::Mode::OpenRead);
+    const std::string& path = boaOrRpsFile(parsed);
+    FileStream file(path, FileStream::Mode::OpenRead);
     auto output = openOutput(parsed.value("-o") ? parsed.value("-o") : parsed.value("--output"));
 
+    if (lowerExtension(path) == ".rps") {
+        TRPSImage image;
+        image.LoadFromStream(file);
+        output->writeBuffer(image.Bitmap().data(), image.Bitmap().byteSize());
+        return 0;
+    }
     TBOA boa;
     boa.SetStream(&file);
     boa.OpenRead();
@@ -27,10 +33,11 @@ int runDecode(const std::vector<std::string>& args) {
 
 const Command::Registrar registrar{{
     "decode",
-    "write every frame of a video as raw 24-bit pixels",
-    "Usage: tvx decode FILE.boa [-o OUT]\n\n"
-    "Writes every frame the player would show, one after another, as raw 24-bit pixels (blue,\n"
-    "green, red; rows top to bottom; no padding) to OUT or standard output. For example:\n"
+    "write every frame of a video, or a picture, as raw 24-bit pixels",
+    "Usage: tvx decode FILE.boa|FILE.rps [-o OUT]\n\n"
+    "Writes every frame the player would show, one after another, or the one picture of an RPS\n"
+    "file, as raw 24-bit pixels (blue, green, red; rows top to bottom; no padding) to OUT or\n"
+    "standard output; `tvx info` gives the size. For example:\n"
     "  tvx decode a.boa | ffmpeg -f rawvideo -pix_fmt bgr24 -s 640x480 -i - a.mp4\n",
     runDecode,
 }};

@@ -5,20 +5,13 @@
 #include "core/Error.h"
 #include "core/FileStream.h"
 #include "core/TBOA.h"
+#include "core/TRPSImage.h"
 
 namespace tvx::cli {
 
 namespace {
 
-int runEncode(const std::vector<std::string>& args) {
-    Args parsed(args, {"--size", "--interval", "--title", "--level", "-i", "--input"},
-                {"--exact-level"});
-    if (parsed.positionals().size() != 1)
-        throw UsageError{"Name one output .boa file"};
-    if (!parsed.value("--size"))
-        throw UsageError{"--size WxH is required"};
-    int width = 0, height = 0;
-    parseSize(*parsed.value("--size"), width, height);
+void encodeBoa(const Args& parsed, Stream& input, int width, int height, const std::string& path) {
     const long interval =
         parseInteger(parsed.value("--interval").value_or("100"), 1, 0x7FFFFFFF, "Interval");
     const long level = parseInteger(parsed.value("--level").value_or("9"), 0, 9, "Level");
@@ -26,8 +19,7 @@ int runEncode(const std::vector<std::string>& args) {
     if (title.size() > TBOA::MaxTitleLength)
         throw UsageError{"The title may have at most 1000 characters"};
 
-    auto input = openInput(parsed.value("-i") ? parsed.value("-i") : parsed.value("--input"));
-    FileStream file(parsed.positionals()[0], FileStream::Mode::Create);
+    FileStream file(path, FileStream::Mode::Create);
     TBOA boa;
     boa.SetWidth(std::uint16_t(width));
     boa.SetHeight(std::uint16_t(height));
@@ -38,23 +30,59 @@ int runEncode(const std::vector<std::string>& args) {
     boa.SetStream(&file);
     boa.OpenWrite();
     Bitmap picture(width, height);
-    while (readRawFrame(*input, picture))
+    while (readRawFrame(input, picture))
         boa.WriteFrame(picture);
     boa.CloseWrite();
+}
+
+// A picture holds one frame: the input must have exactly one.
+void encodeRps(const Args& parsed, Stream& input, int width, int height, const std::string& path) {
+    for (const char* option : {"--interval", "--title", "--level"})
+        if (parsed.value(option))
+            throw UsageError{std::string(option) + " applies to .boa files only"};
+    if (parsed.has("--exact-level")) throw UsageError{"--exact-level applies to .boa files only"};
+    Bitmap picture(width, height);
+    if (!readRawFrame(input, picture)) throw Error("The input holds no frame");
+    std::uint8_t more;
+    if (input.read(&more, 1) != 0)
+        throw Error("An RPS picture holds one frame, but the input has more");
+
+    TRPSImage image;
+    image.Assign(picture);
+    FileStream file(path, FileStream::Mode::Create);
+    image.SaveToStream(file);
+}
+
+int runEncode(const std::vector<std::string>& args) {
+    Args parsed(args, {"--size", "--interval", "--title", "--level", "-i", "--input"},
+                {"--exact-level"});
+    const std::string& path = boaOrRpsFile(parsed);
+    if (!parsed.value("--size")) throw UsageError{"--size WxH is required"};
+    int width = 0, height = 0;
+    parseSize(*parsed.value("--size"), width, height);
+
+    auto input = openInput(parsed.value("-i") ? parsed.value("-i") : parsed.value("--input"));
+    if (lowerExtension(path) == ".rps")
+        encodeRps(parsed, *input, width, height, path);
+    else
+        encodeBoa(parsed, *input, width, height, path);
     return 0;
 }
 
 const Command::Registrar registrar{{
     "encode",
-    "make a video from raw 24-bit frames",
+    "make a video or a picture from raw 24-bit frames",
     "Usage: tvx encode --size WxH [--interval MS] [--title TEXT] [--level 0-9] [--exact-level]\n"
-    "                  [-i RAW] OUT.boa\n\n"
+    "                  [-i RAW] OUT.boa\n"
+    "       tvx encode --size WxH [-i RAW] OUT.rps\n\n"
     "Reads raw frames of WxH 24-bit pixels (blue, green, red; rows top to bottom; no padding)\n"
-    "from RAW or standard input and writes them as a BOA video, one frame each. The interval\n"
-    "is 100 ms and the zlib level 9 unless given. Level 9 searches matches the way the\n"
+    "from RAW or standard input. For OUT.boa it writes them as a BOA video, one frame each. The\n"
+    "interval is 100 ms and the zlib level 9 unless given. Level 9 searches matches the way the\n"
     "recorder does (a shorter chain than zlib's own level 9); --exact-level uses zlib's.\n"
+    "For OUT.rps the input must hold exactly one frame, written as an RPS picture.\n"
     "For example:\n"
-    "  ffmpeg -i in.mp4 -f rawvideo -pix_fmt bgr24 - | tvx encode --size 640x480 out.boa\n",
+    "  ffmpeg -i in.mp4 -f rawvideo -pix_fmt bgr24 - | tvx encode --size 640x480 out.boa\n"
+    "  ffmpeg -i shot.png -f rawvideo -pix_fmt bgr24 - | tvx encode --size 1920x1080 shot.rps\n",
     runEncode,
 }};
 

@@ -3,6 +3,8 @@
 #include "InfoFormat.h"
 
 #include "core/Error.h"
+#include "core/TExeStream.h"
+#include "core/WindowLayoutText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,19 +19,20 @@ std::vector<InfoFormat>& formats() {
     return all;
 }
 
-std::string lowerExtension(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    const auto dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = path.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return ext;
+void print(const InfoLines& lines) {
+    for (const auto& [key, value] : lines)
+        std::cout << key << ": " << value << "\n";
 }
 
 int runInfo(const std::vector<std::string>& args) {
-    Args parsed(args, {});
+    Args parsed(args, {"--layout"});
+    if (const auto program = parsed.value("--layout")) {
+        if (!parsed.positionals().empty())
+            throw UsageError{"Name either one file or --layout PROGRAM"};
+        TExeStream stream(*program, TExeStream::Access::ReadOnly);
+        print(layoutValues(WindowLayout::Read(stream)));
+        return 0;
+    }
     if (parsed.positionals().size() != 1)
         throw UsageError{"Name one file"};
     const std::string& path = parsed.positionals()[0];
@@ -40,18 +43,25 @@ int runInfo(const std::vector<std::string>& args) {
             known += (known.empty() ? "" : ", ") + ext;
         throw Error("Unknown file type: " + path + " (known: " + known + ")");
     }
-    for (const auto& [key, value] : format->describe(path))
-        std::cout << key << ": " << value << "\n";
+    print(format->describe(path));
     return 0;
 }
 
 const Command::Registrar registrar{{
     "info",
     "print what a file holds, as key: value lines",
-    "Usage: tvx info FILE\n\n"
-    "Prints what FILE holds as `key: value` lines; the kind of file is chosen by its extension.\n"
-    "For a .boa video: format, version, width, height, interval (ms), title and frames (the\n"
-    "frame count as the programs count it).\n",
+    "Usage: tvx info FILE\n"
+    "       tvx info --layout PROGRAM\n\n"
+    "Prints what FILE holds as `key: value` lines; the kind of file is chosen by its extension:\n"
+    "  .boa  format, version, width, height, interval (ms), title and frames (the frame count\n"
+    "        as the programs count it)\n"
+    "  .rps  format, width, height and changes (the change points)\n"
+    "  .mtv  format, sound (0 or 1), scale, description (line breaks as \\n), then for the\n"
+    "        screen and mouse animations their length in bytes, width, height, interval and\n"
+    "        frames (screen_width, ...), track_length, track_points and sound_length\n"
+    "  .wav  format, channels, rate, bits, standard (the standard format 1-20, or 0), text,\n"
+    "        duration (mm:ss), bitrate (kbps) and data (bytes of sound)\n"
+    "With --layout, prints the window layout record appended to PROGRAM, one field a line.\n",
     runInfo,
 }};
 

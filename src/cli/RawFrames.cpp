@@ -18,10 +18,17 @@ std::unique_ptr<FileStream> openOutput(const std::optional<std::string>& path) {
     return std::make_unique<FileStream>(*path, FileStream::Mode::Create);
 }
 
+const std::string& boaOrRpsFile(const Args& parsed) {
+    const auto& names = parsed.positionals();
+    if (names.size() != 1 ||
+        (lowerExtension(names[0]) != ".boa" && lowerExtension(names[0]) != ".rps"))
+        throw UsageError{"Name one .boa or .rps file"};
+    return names[0];
+}
+
 bool readRawFrame(Stream& input, Bitmap& picture) {
     const std::size_t got = input.readSome(picture.data(), picture.byteSize());
-    if (got == 0 && picture.byteSize() != 0)
-        return false;
+    if (got == 0 && picture.byteSize() != 0) return false;
     if (got != picture.byteSize())
         throw Error("The input ends inside a frame: " + std::to_string(got) + " of " +
                     std::to_string(picture.byteSize()) + " bytes");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Args.h"
+
 #include "core/Bitmap.h"
 #include "core/FileStream.h"
 
@@ -14,6 +16,10 @@ namespace tvx::cli {
 // input or output.
 std::unique_ptr<FileStream> openInput(const std::optional<std::string>& path);
 std::unique_ptr<FileStream> openOutput(const std::optional<std::string>& path);
+
+// The one file that encode and decode name, which must be a .boa video or an .rps picture;
+// throws UsageError otherwise.
+const std::string& boaOrRpsFile(const Args& parsed);
 
 // Reads the next frame into picture (already sized); false at a clean end of the input. Throws
 // Error when the input ends inside a frame.

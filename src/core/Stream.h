@@ -33,4 +33,14 @@ public:
     std::int64_t copyFrom(Stream& source, std::int64_t count);
 };
 
+// The target of a seek on a stream that clamps positions into 0 .. size instead of failing: the
+// part and appended-data streams. position must lie in 0 .. size.
+std::int64_t clampedSeek(std::int64_t position, std::int64_t size, std::int64_t offset,
+                         SeekOrigin origin);
+
+// A read through a window [start, start + size) of source at position (0 .. size) within it: cut
+// to the window's end, 0 at or past it; moves position on by the bytes read.
+std::size_t readWindow(Stream& source, std::int64_t start, std::int64_t size,
+                       std::int64_t& position, void* buffer, std::size_t count);
+
 } // namespace tvx
