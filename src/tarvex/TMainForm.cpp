@@ -3,7 +3,6 @@
 #include "CameraLayout.h"
 #include "CaptureEngine.h"
 #include "CaptureSound.h"
-#include <QClipboard>
 #include "NotificationIcon.h"
 #include "Prompts.h"
 #include "TrayStatus.h"
@@ -17,6 +16,7 @@
 #include "core/StepTrace.h"
 #include "widgets/BitmapImage.h"
 #include "widgets/ClickLabel.h"
+#include "widgets/ClipboardPicture.h"
 #include "widgets/PictureBox.h"
 #include "widgets/TBOADisplay.h"
 #include "widgets/TImageButton.h"
@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -598,7 +599,7 @@ void TMainForm::finishPhoto() {
 void TMainForm::CopyButtonClick() {
     RecordStep(27);
     if (m_state.VideoMode || DisplayPhoto->Picture().isNull()) return;
-    QApplication::clipboard()->setImage(DisplayPhoto->Picture()); // HOLD: RPS half
+    PutPictureOnClipboard(*QApplication::clipboard(), bitmapOfImage(DisplayPhoto->Picture()));
 }
 
 void TMainForm::ManagerButtonClick() {

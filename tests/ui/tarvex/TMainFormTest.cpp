@@ -12,6 +12,7 @@
 #include "core/RegFileStore.h"
 #include "core/StepTrace.h"
 #include "widgets/ClickLabel.h"
+#include "widgets/ClipboardPicture.h"
 #include "widgets/PictureBox.h"
 #include "widgets/TBOADisplay.h"
 #include "widgets/TImageButton.h"
@@ -452,6 +453,13 @@ private slots:
         form.CopyAct->trigger();
         const QMimeData* data = QApplication::clipboard()->mimeData();
         QVERIFY(data->hasImage());
+        QVERIFY(data->hasFormat(QStringLiteral("Regular Pixels Image")));
+        // Header, one change point, trailer: 36 bytes.
+        QCOMPARE(data->data(QStringLiteral("Regular Pixels Image")).size(), 36);
+        const Bitmap back = PictureFromClipboard(*data);
+        QCOMPARE(back.width(), 5);
+        QCOMPARE(back.rgb(0, 0), 0x0A141Eu);
+        QCOMPARE(back.rgb(4, 1), 0xC86432u);
     }
 
     void shutterBlinks() {
