@@ -557,11 +557,24 @@ QImage zoomDown() {
 
 // ---- icons -------------------------------------------------------------------------------
 
+// The icons are drawn on a 16 x 16 grid laid over their square, whatever its size.
+class SixteenGrid {
+public:
+    SixteenGrid(QPainter& p, QRectF square) : m_p(p) {
+        p.save();
+        p.translate(square.topLeft());
+        p.scale(square.width() / 16.0, square.width() / 16.0);
+    }
+    ~SixteenGrid() { m_p.restore(); }
+    SixteenGrid(const SixteenGrid&) = delete;
+    SixteenGrid& operator=(const SixteenGrid&) = delete;
+
+private:
+    QPainter& m_p;
+};
+
 void drawCameraIcon(QPainter& p, QRectF r) {
-    const double u = r.width() / 16.0;
-    p.save();
-    p.translate(r.topLeft());
-    p.scale(u, u);
+    const SixteenGrid grid(p, r);
     p.setPen(QPen(QColor(20, 22, 25), 0.9));
     QLinearGradient body(0, 4, 0, 15);
     body.setColorAt(0, QColor(92, 99, 110));
@@ -578,14 +591,10 @@ void drawCameraIcon(QPainter& p, QRectF r) {
     p.setPen(QPen(QColor(200, 205, 212), 0.9));
     p.setBrush(lens);
     p.drawEllipse(QPointF(8, 9.4), 3.4, 3.4);
-    p.restore();
 }
 
 void drawClockIcon(QPainter& p, QRectF r) {
-    const double u = r.width() / 16.0;
-    p.save();
-    p.translate(r.topLeft());
-    p.scale(u, u);
+    const SixteenGrid grid(p, r);
     p.setPen(QPen(QColor(30, 33, 38), 1.0));
     p.setBrush(QColor(250, 250, 250));
     p.drawEllipse(QPointF(8, 8), 7, 7);
@@ -595,21 +604,16 @@ void drawClockIcon(QPainter& p, QRectF r) {
     p.setPen(Qt::NoPen);
     p.setBrush(Accent);
     p.drawEllipse(QPointF(8, 8), 1.1, 1.1);
-    p.restore();
 }
 
 void drawRecordIcon(QPainter& p, QRectF r) {
-    const double u = r.width() / 16.0;
-    p.save();
-    p.translate(r.topLeft());
-    p.scale(u, u);
+    const SixteenGrid grid(p, r);
     QRadialGradient fill(QPointF(6.5, 5.5), 8);
     fill.setColorAt(0, QColor(255, 120, 110));
     fill.setColorAt(1, QColor(200, 30, 30));
     p.setPen(QPen(QColor(110, 14, 14), 1.0));
     p.setBrush(fill);
     p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
-    p.restore();
 }
 
 void drawLifeBuoy(QPainter& p, QRectF r) {

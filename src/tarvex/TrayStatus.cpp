@@ -1,10 +1,15 @@
 #include "TrayStatus.h"
 
+#include "core/StepTrace.h"
+
 #include <cstdio>
 
 namespace tvx {
 
-std::string HintSeparator(bool newShell) { return newShell ? "\r\n" : "; "; }
+std::string HintSeparator(bool newShell) {
+    RecordStep(6);
+    return newShell ? "\r\n" : "; ";
+}
 
 std::string IdleHint(bool newShell) {
     return "Tarvex v.3.0" + HintSeparator(newShell) + "Click to capture.";
