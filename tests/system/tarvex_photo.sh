@@ -2,8 +2,8 @@
 # The real Tarvex on a desktop with a window manager, a tray and a sound server (scripts/test runs
 # this inside scripts/with-desktop): it starts behind its splash, shows the camera window at its
 # default place with its tray icon, takes a photo of the desktop when the shutter is clicked,
-# saves it under its date name with the desktop's pixels, plays the capture sound, and writes its
-# exit values when closed.
+# saves it under its date name with the desktop's pixels, plays the capture sound, takes another
+# on a click of the tray icon, is dragged by its body, and writes where it was when closed.
 set -euo pipefail
 bin=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -101,6 +101,14 @@ done
 [ "$(find "$photos" -name '*.bmp' | wc -l)" -ge 2 ] || fail "a click on the tray icon took no photo"
 sleep 0.5
 
+# The camera is dragged by its body.
+xdotool mousemove --window "$window" 230 120 mousedown 1
+for step in 1 2 3 4 5; do xdotool mousemove_relative -- 10 8; sleep 0.05; done
+xdotool mouseup 1
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X,$Y" = "369,280" ] || fail "dragged camera window at $X,$Y, expected 369,280"
+
 # Ctrl+X closes the window and ends the program, which writes where its window was.
 # (Real key presses: the window gets the focus from a click on its screen.)
 xdotool mousemove --window "$window" 120 140 click 1
@@ -112,6 +120,7 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "Tarvex ended with status $status; log: $(cat "$work/tarvex.log")"
-grep -q '"CaptureProLeft"=dword:0000013f' "$XDG_CONFIG_HOME/Xolt/Tvx3.reg" ||
+grep -q '"CaptureProLeft"=dword:00000171' "$XDG_CONFIG_HOME/Xolt/Tvx3.reg" &&
+  grep -q '"CaptureProTop"=dword:00000118' "$XDG_CONFIG_HOME/Xolt/Tvx3.reg" ||
   fail "exit values not written: $(cat "$XDG_CONFIG_HOME/Xolt/Tvx3.reg" 2>/dev/null)"
 echo "Tarvex photo: all checks passed"
