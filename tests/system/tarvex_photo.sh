@@ -31,7 +31,9 @@ rm -rf "$XDG_CACHE_HOME/XoltTvx3" "$XDG_CONFIG_HOME/Xolt"
 "$bin/Tarvex" >"$work/tarvex.log" 2>&1 &
 pid=$!
 started=$(date +%s%N)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvex3$' | head -n1) ||
+# (First lines are taken without `head`, which would end the writer early and fail the pipe.)
+first() { "$@" | sed -n 1p; }
+window=$(first timeout 20 xdotool search --sync --onlyvisible --name '^Tarvex3$') ||
   fail "no camera window; log: $(cat "$work/tarvex.log")"
 shown_after_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 [ "$shown_after_ms" -ge 2000 ] || fail "the camera window came after ${shown_after_ms} ms, before the splash's 2000"
@@ -45,7 +47,7 @@ corner=$(convert "$work/shown.png" -format '%[pixel:p{319,483}]' info:)
 behind=$(convert "$work/before.png" -format '%[pixel:p{319,483}]' info:)
 [ "$corner" = "$behind" ] || fail "the window's bottom-left corner is not see-through ($corner)"
 # The notification icon sits in the tray, showing the camera.
-panel=$(xdotool search --classname '^panel$' | head -n1)
+panel=$(first xdotool search --classname '^panel$')
 tray_icon=$(xwininfo -tree -id "$panel" | awk '/\("Tarvex" "Tarvex"\)/ { print $1; exit }')
 [ -n "$tray_icon" ] || fail "no notification icon in the tray"
 
@@ -53,12 +55,13 @@ tray_icon=$(xwininfo -tree -id "$panel" | awk '/\("Tarvex" "Tarvex"\)/ { print $
 if command -v parec >/dev/null && [ -n "${PULSE_SERVER:-}" ]; then
   parec --latency-msec=20 -d tvx_null.monitor --raw --format=s16le --channels=1 --rate=22050 >"$work/sound.raw" &
   recorder=$!
-  sleep 0.5
+  # Recording once the monitor's silence arrives.
+  for _ in $(seq 100); do [ -s "$work/sound.raw" ] && break; sleep 0.05; done
 fi
 
 xdotool mousemove --window "$window" 288 8 click 1
 for _ in $(seq 100); do
-  photo=$(find "$photos" -name '*.bmp' 2>/dev/null | head -n1)
+  photo=$(find "$photos" -name '*.bmp' 2>/dev/null | sed -n 1p || true)
   [ -n "$photo" ] && break
   sleep 0.1
 done
@@ -80,14 +83,18 @@ differ=$(compare -metric AE "$work/photo.png" "$work/ref.png" null: 2>&1 || true
 xdotool search --onlyvisible --name '^Tarvex3$' >/dev/null || fail "camera window not shown again"
 
 if [ -n "$recorder" ]; then
+  peak() {
+    python3 -c '
+import sys, array
+data = open(sys.argv[1], "rb").read()
+a = array.array("h"); a.frombytes(data[: len(data) & ~1])
+print(max((abs(x) for x in a), default=0))' "$work/sound.raw"
+  }
+  for _ in $(seq 50); do [ "$(peak)" -gt 3000 ] && break; sleep 0.1; done
+  [ "$(peak)" -gt 3000 ] || fail "no capture sound reached the sound server (peak $(peak))"
   kill "$recorder"
   wait "$recorder" 2>/dev/null || true
   recorder=
-  peak=$(python3 -c '
-import sys, array
-a = array.array("h"); a.frombytes(open(sys.argv[1], "rb").read()[: (1 << 22) & ~1])
-print(max((abs(x) for x in a), default=0))' "$work/sound.raw")
-  [ "$peak" -gt 3000 ] || fail "no capture sound reached the sound server (peak $peak)"
 fi
 
 # A click on the notification icon is the shutter too: a second photo, after the double-click
