@@ -388,10 +388,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::applyShortcutText() {
     const std::string& shortcut = m_state.Settings.ShutterShortcutKey;
-    const bool none = shortcut == NoShortcutText;
-    ShutButton->setToolTip(none ? QStringLiteral("Shutter Button")
-                                : QStringLiteral("Shutter Button (") + text(shortcut) +
-                                      QLatin1Char(')'));
+    ShutButton->setToolTip(text(ShutterButtonHint(shortcut)));
     const MenuShortcut key = ShortcutFromText(shortcut);
     const QString caption =
         text(TakePhotoCaption(m_state.VideoMode, m_state.recording()));
@@ -544,7 +541,8 @@ void TMainForm::TimerTimer() {
     const TarvexSettings& settings = m_state.Settings;
     const std::uint32_t interval = std::uint32_t(Timer->interval());
     // The camera window and the popup must be gone from the screen before the grab.
-    if (interval < settings.HideDelay) waitRepainting(int(settings.HideDelay - interval));
+    if (interval < settings.HideDelay)
+        waitRepainting(int(std::min<std::uint32_t>(settings.HideDelay - interval, INT32_MAX)));
 
     CursorDrawing cursor = CursorDrawing::None;
     if (settings.DrawCursorPhoto)

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/ErrorReport.h"
+
+#include <QString>
+
 namespace tvx {
 
-// The maker's web address that the skinned controls publish as their Homepage. The .example
-// domain is reserved, so nothing real is ever reached through it.
-inline constexpr const char* MakerHomepage = "https://www.xolt.example/";
+// The maker's web address that the skinned controls publish as their Homepage: the site that also
+// takes the error reports.
+inline QString MakerHomepage() {
+    return QString::fromLatin1(ErrorReportSite.data(), qsizetype(ErrorReportSite.size()));
+}
 
 } // namespace tvx

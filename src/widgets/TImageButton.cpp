@@ -94,7 +94,7 @@ void TImageButton::SetDefault(bool on) {
     updateShortcuts();
 }
 
-QString TImageButton::Homepage() const { return QString::fromLatin1(MakerHomepage); }
+QString TImageButton::Homepage() const { return MakerHomepage(); }
 
 void TImageButton::updateShortcuts() {
     // Enter and Esc reach a default or cancel button from anywhere in its window.

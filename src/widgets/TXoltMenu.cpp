@@ -139,7 +139,7 @@ TXoltMenu::TXoltMenu(QObject* parent) : QObject(parent) {
 
 TXoltMenu::~TXoltMenu() = default;
 
-QString TXoltMenu::Homepage() const { return QString::fromLatin1(MakerHomepage); }
+QString TXoltMenu::Homepage() const { return MakerHomepage(); }
 
 void TXoltMenu::AttachMenus(QWidget* owner) {
     for (QMenu* menu : owner->findChildren<QMenu*>()) menu->setStyle(m_style);

@@ -70,7 +70,7 @@ void TXoltShadowButton::SetColor(QColor colour) {
     buildShadow();
 }
 
-QString TXoltShadowButton::Homepage() const { return QString::fromLatin1(MakerHomepage); }
+QString TXoltShadowButton::Homepage() const { return MakerHomepage(); }
 
 QColor TXoltShadowButton::background() const {
     if (m_color.isValid() && m_color.rgb() != qRgb(0, 0, 0)) return m_color;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -148,6 +149,29 @@ private slots:
         QCOMPARE(clicks.count(), 0);
         QTest::keyRelease(&button, Qt::Key_Space);
         QCOMPARE(clicks.count(), 1);
+    }
+
+    void defaultAndCancelTakeEnterAndEscFromTheWindow() {
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        TImageButton ok(&window), cancel(&window);
+        setUp(ok);
+        setUp(cancel);
+        ok.SetDefault(true);
+        cancel.SetCancel(true);
+        QSignalSpy oks(&ok, &TImageButton::clicked);
+        QSignalSpy cancels(&cancel, &TImageButton::clicked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(oks.count(), 1);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(cancels.count(), 1);
+        // A disabled default button does not answer.
+        ok.setEnabled(false);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(oks.count(), 1);
     }
 
     void modalResultEndsTheDialog() {
