@@ -33,8 +33,15 @@ pid=$!
 started=$(date +%s%N)
 # (First lines are taken without `head`, which would end the writer early and fail the pipe.)
 first() { "$@" | sed -n 1p; }
-window=$(first timeout 20 xdotool search --sync --onlyvisible --name '^Tarvex3$') ||
-  fail "no camera window; log: $(cat "$work/tarvex.log")"
+# Polled rather than `search --sync`, which stops at an X error when a window (the splash) goes
+# away while it looks.
+window=
+for _ in $(seq 200); do
+  window=$(first xdotool search --onlyvisible --name '^Tarvex3$' 2>/dev/null || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no camera window; log: $(cat "$work/tarvex.log")"
 shown_after_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 [ "$shown_after_ms" -ge 2000 ] || fail "the camera window came after ${shown_after_ms} ms, before the splash's 2000"
 eval "$(xdotool getwindowgeometry --shell "$window")"
