@@ -4,11 +4,15 @@
 #include "Command.h"
 
 #include "core/Error.h"
+#include "core/UserDirectories.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
+#include <unistd.h>
 
 namespace tvx::cli {
 
@@ -32,14 +36,59 @@ const std::vector<Command>& Command::all() {
 
 namespace {
 
+// Commands that open windows live in sibling programs tvx-NAME, so that tvx itself never loads the
+// toolkit. Their summaries are listed here for `tvx --help`.
+struct ExternalCommand {
+    const char* name;
+    const char* summary;
+};
+constexpr ExternalCommand ExternalCommands[] = {
+    {"play", "show a video in a window"},
+};
+
+const tvx::cli::Command* findRegistered(const std::string& name) {
+    for (const auto& command : tvx::cli::Command::all())
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+const ExternalCommand* findExternal(const std::string& name) {
+    for (const auto& command : ExternalCommands)
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+// Replaces this process by tvx-NAME from tvx's own folder; returns only when that fails.
+int runExternal(const ExternalCommand& command, const std::vector<std::string>& args) {
+    const std::string program = tvx::ProgramDirectory() + "tvx-" + command.name;
+    std::vector<char*> argv;
+    std::string argv0 = "tvx-" + std::string(command.name);
+    argv.push_back(argv0.data());
+    std::vector<std::string> copies(args);
+    for (auto& arg : copies)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    std::cerr << "tvx: cannot run " << program << ": " << std::strerror(errno) << "\n";
+    return 1;
+}
+
 void printOverview() {
     std::cout << "Usage: tvx COMMAND [ARGUMENTS]\n\n"
                  "Works with the files of the Tarvex toolset from the command line.\n\n"
                  "Commands:\n";
-    for (const auto& command : tvx::cli::Command::all()) {
-        std::string name = command.name;
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const auto& command : tvx::cli::Command::all())
+        lines.emplace_back(command.name, command.summary);
+    for (const auto& command : ExternalCommands)
+        if (!findRegistered(command.name))
+            lines.emplace_back(command.name, command.summary);
+    std::sort(lines.begin(), lines.end());
+    for (auto [name, summary] : lines) {
         name.resize(std::max<std::size_t>(name.size() + 2, 16), ' ');
-        std::cout << "  " << name << command.summary << "\n";
+        std::cout << "  " << name << summary << "\n";
     }
     std::cout << "\nRun `tvx COMMAND --help` for a command's arguments.\n"
                  "Exit status: 0 on success; 1 when the work failed (the error's text is on "
@@ -54,10 +103,10 @@ int main(int argc, char** argv) {
         printOverview();
         return args.empty() ? 2 : 0;
     }
-    const auto& commands = tvx::cli::Command::all();
-    const auto command = std::find_if(commands.begin(), commands.end(),
-                                      [&](const auto& c) { return c.name == args[0]; });
-    if (command == commands.end()) {
+    const tvx::cli::Command* command = findRegistered(args[0]);
+    if (!command) {
+        if (const ExternalCommand* external = findExternal(args[0]))
+            return runExternal(*external, args);
         std::cerr << "tvx: unknown command '" << args[0] << "'. Run `tvx --help` for the list.\n";
         return 2;
     }
