@@ -5,7 +5,7 @@
 
 namespace tvx {
 
-// Desktop entries (freedesktop.org Desktop Entry Specification 1.5) for starting a program.
+// Desktop entries (the freedesktop.org desktop entry format, version 1.5) for starting a program.
 
 // One Exec argument: always in double quotes, with '"', '`', '$' and '\' escaped by a backslash
 // and '%' doubled; then the value escapes of a string (\\ for a backslash, \n, \t, \r), which
