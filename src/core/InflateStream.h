@@ -13,8 +13,7 @@ namespace tvx {
 // and inflating on demand. The source stays owned by the caller.
 //
 // read() returns fewer bytes than asked only at the end of the data: after the zlib stream's end,
-// or when the source runs dry first (a recording whose writing never finished); truncated() tells
-// the two apart. Damaged compressed data throws ZlibError, and every later read throws it again.
+// or when the source runs dry first (a recording whose writing never finished). Damaged compressed data throws ZlibError, and every later read throws it again.
 class InflateStream : public Stream {
 public:
     explicit InflateStream(Stream& source);
@@ -30,10 +29,9 @@ public:
     // Inflates and drops up to count bytes; returns how many were there.
     std::uint64_t skip(std::uint64_t count);
 
-    bool atEnd() const { return m_finished || m_truncated; }
-    bool truncated() const { return m_truncated; }
-
 private:
+    bool atEnd() const { return m_finished || m_truncated; }
+
     Stream& m_source;
     std::unique_ptr<z_stream_s> m_zs;
     std::vector<unsigned char> m_input;

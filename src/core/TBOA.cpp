@@ -309,15 +309,12 @@ void TBOA::WriteFrame(const tvx::Bitmap& picture) {
 }
 
 void TBOA::CloseWrite() {
-    if (m_compressor) {
-        // Drop the compressor even when its last write fails, so the object ends closed.
-        std::unique_ptr<DeflateStream> compressor = std::move(m_compressor);
-        m_mode = TBOAMode::Closed;
-        m_version = 0;
-        compressor->finish();
-    }
+    // The object ends closed and the compressor is dropped even when its last write fails.
+    std::unique_ptr<DeflateStream> compressor = std::move(m_compressor);
     m_mode = TBOAMode::Closed;
     m_version = 0;
+    if (compressor)
+        compressor->finish();
 }
 
 } // namespace tvx

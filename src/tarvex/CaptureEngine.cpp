@@ -49,6 +49,13 @@ Rect CaptureEngine::targetRect(const CaptureTarget& target) {
     return {};
 }
 
+Rect CaptureEngine::targetArea(const CaptureTarget& target) {
+    const Rect area = targetRect(target);
+    if (area.isEmpty() && target.type == CaptureType::Control)
+        throw EmptyAreaError("There is no window at " + pointText(target.CapturePoint) + ".");
+    return area;
+}
+
 Bitmap CaptureEngine::grab(const Rect& area, CursorDrawing cursor) {
     if (area.isEmpty())
         throw EmptyAreaError("The capture area is empty.");
@@ -67,10 +74,7 @@ Bitmap CaptureEngine::grab(const Rect& area, CursorDrawing cursor) {
 
 Photo CaptureEngine::takePhoto(const PhotoOptions& options, const RowCallback& afterRow) {
     Photo photo;
-    photo.area = targetRect(options.target);
-    if (photo.area.isEmpty() && options.target.type == CaptureType::Control)
-        throw EmptyAreaError("There is no window at " + pointText(options.target.CapturePoint) +
-                             ".");
+    photo.area = targetArea(options.target);
     photo.picture = grab(photo.area, options.cursor);
     try {
         ScaleImage(photo.picture, options.CaptureScale, options.smoothing, afterRow);

@@ -58,6 +58,9 @@ public:
     // rectangle; the window under the point; the around-mouse area at the cursor, pushed back
     // onto the primary screen. Empty when the target covers nothing.
     Rect targetRect(const CaptureTarget& target);
+    // As targetRect, but an empty result throws EmptyAreaError saying why ("There is no window at
+    // X, Y." for a control point), so every caller reports it alike.
+    Rect targetArea(const CaptureTarget& target);
 
     // The screen pixels of the area (black where it lies off the screen), with the cursor drawn
     // in at its hot spot when asked. Throws EmptyAreaError for an empty area.

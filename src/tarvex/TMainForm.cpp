@@ -551,8 +551,7 @@ void TMainForm::TimerTimer() {
     Bitmap picture;
     try {
         const CaptureTarget target = m_state.target();
-        const Rect area = m_env.engine->targetRect(target);
-        picture = m_env.engine->grab(area, cursor);
+        picture = m_env.engine->grab(m_env.engine->targetArea(target), cursor);
     } catch (const EmptyAreaError& error) {
         // Nothing on the screen to photograph (no window at the control point, an empty
         // rectangle): said plainly, and nothing is saved.
