@@ -4,7 +4,7 @@
 // title bars, lines of "text" (dark glyph-like marks), and what changes between frames in a real
 // screen recording. Deterministic, so runs compare.
 
-#include "core/Bitmap.h"
+#include "core/image/Bitmap.h"
 
 #include <cstdint>
 #include <cstring>

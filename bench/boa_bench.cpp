@@ -3,8 +3,8 @@
 
 #include "DesktopScenes.h"
 
-#include "core/MemoryStream.h"
-#include "core/TBOA.h"
+#include "core/io/MemoryStream.h"
+#include "core/formats/TBOA.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -2,8 +2,8 @@
 // scripts/with-desktop build/bin/platform_grab_bench): our screen copy through shared memory and
 // by plain requests, beside the raw MIT-SHM call of Xlib (XShmGetImage into an XImage, no
 // conversion), and the conversion of such an image to 24-bit rows alone.
-#include "platform/PixelLayout.h"
-#include "platform/X11Desktop.h"
+#include "platform/x11/PixelLayout.h"
+#include "platform/x11/X11Desktop.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

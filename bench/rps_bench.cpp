@@ -5,8 +5,8 @@
 
 #include "DesktopScenes.h"
 
-#include "core/MemoryStream.h"
-#include "core/TRPSImage.h"
+#include "core/io/MemoryStream.h"
+#include "core/formats/TRPSImage.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The capture scale on a 1920 x 1080 picture: the averaging contraction at 1/2 and 1/10, the
 // sampled contraction and an enlargement, each beside a plain memcpy of the same picture (the
 // goal: averaging at no less than a third of memcpy's speed). Bytes are the source picture's.
-#include "core/ScaleImage.h"
+#include "core/image/ScaleImage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // painting it at its own size, scaled down, or colour-keyed. The video is a 1280 x 800 screen
 // recording in miniature: a still desktop with a window that moves 8 pixels a frame.
 
-#include "core/Bitmap.h"
-#include "core/FileStream.h"
-#include "core/TBOA.h"
+#include "core/image/Bitmap.h"
+#include "core/io/FileStream.h"
+#include "core/formats/TBOA.h"
 #include "widgets/TBOADisplay.h"
 
 #include <QApplication>

@@ -7,10 +7,10 @@
 //
 // The output is checked in; the drawing is deterministic, so running it again gives the same file.
 
-#include "core/Bitmap.h"
+#include "core/image/Bitmap.h"
 #include "core/Error.h"
-#include "core/FileStream.h"
-#include "core/TBOA.h"
+#include "core/io/FileStream.h"
+#include "core/formats/TBOA.h"
 
 #include <QImage>
 #include <QLinearGradient>

@@ -1,7 +1,7 @@
 #include "BoaInfo.h"
 
-#include "core/FileStream.h"
-#include "core/TBOA.h"
+#include "core/io/FileStream.h"
+#include "core/formats/TBOA.h"
 
 namespace tvx::cli {
 

@@ -3,7 +3,7 @@
 #include "WholeFiles.h"
 
 #include "core/Error.h"
-#include "core/TWave.h"
+#include "core/formats/TWave.h"
 
 namespace tvx::cli {
 

@@ -2,9 +2,9 @@
 #include "Command.h"
 #include "RawFrames.h"
 
-#include "core/FileStream.h"
-#include "core/TBOA.h"
-#include "core/TRPSImage.h"
+#include "core/io/FileStream.h"
+#include "core/formats/TBOA.h"
+#include "core/formats/TRPSImage.h"
 
 namespace tvx::cli {
 

@@ -3,8 +3,8 @@
 #include "InfoFormat.h"
 
 #include "core/Error.h"
-#include "core/TExeStream.h"
-#include "core/WindowLayoutText.h"
+#include "core/formats/TExeStream.h"
+#include "core/formats/WindowLayoutText.h"
 
 #include <algorithm>
 #include <cctype>

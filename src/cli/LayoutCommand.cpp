@@ -3,9 +3,9 @@
 #include "WholeFiles.h"
 
 #include "core/Error.h"
-#include "core/MemoryStream.h"
-#include "core/TExeStream.h"
-#include "core/WindowLayoutText.h"
+#include "core/io/MemoryStream.h"
+#include "core/formats/TExeStream.h"
+#include "core/formats/WindowLayoutText.h"
 
 #include <iostream>
 

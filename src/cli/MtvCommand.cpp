@@ -3,10 +3,10 @@
 #include "WholeFiles.h"
 
 #include "core/Error.h"
-#include "core/FileStream.h"
-#include "core/TBOA.h"
-#include "core/TWave.h"
-#include "core/TutorialFile.h"
+#include "core/io/FileStream.h"
+#include "core/formats/TBOA.h"
+#include "core/formats/TWave.h"
+#include "core/formats/TutorialFile.h"
 
 #include <filesystem>
 

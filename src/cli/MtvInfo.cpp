@@ -2,8 +2,8 @@
 #include "InfoFormat.h"
 
 #include "core/Error.h"
-#include "core/FileStream.h"
-#include "core/TutorialFile.h"
+#include "core/io/FileStream.h"
+#include "core/formats/TutorialFile.h"
 
 namespace tvx::cli {
 

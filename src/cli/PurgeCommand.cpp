@@ -2,8 +2,8 @@
 #include "Command.h"
 
 #include "core/Error.h"
-#include "core/TarvexSettings.h"
-#include "core/UserDirectories.h"
+#include "core/settings/TarvexSettings.h"
+#include "core/settings/UserDirectories.h"
 
 #include <iostream>
 

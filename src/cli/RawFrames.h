@@ -2,8 +2,8 @@
 
 #include "Args.h"
 
-#include "core/Bitmap.h"
-#include "core/FileStream.h"
+#include "core/image/Bitmap.h"
+#include "core/io/FileStream.h"
 
 #include <memory>
 #include <optional>

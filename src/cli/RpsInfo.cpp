@@ -1,7 +1,7 @@
 #include "InfoFormat.h"
 
-#include "core/FileStream.h"
-#include "core/TRPSImage.h"
+#include "core/io/FileStream.h"
+#include "core/formats/TRPSImage.h"
 
 namespace tvx::cli {
 

@@ -1,9 +1,9 @@
 #include "Args.h"
 #include "Command.h"
 
-#include "core/ManagerSettings.h"
-#include "core/TarvexSettings.h"
-#include "core/UserDirectories.h"
+#include "core/settings/ManagerSettings.h"
+#include "core/settings/TarvexSettings.h"
+#include "core/settings/UserDirectories.h"
 
 #include <iostream>
 #include <string>

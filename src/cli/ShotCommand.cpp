@@ -1,13 +1,13 @@
 #include "Args.h"
 #include "Command.h"
 
-#include "core/DateFileName.h"
-#include "core/EnsureDirectory.h"
+#include "core/settings/DateFileName.h"
+#include "core/settings/EnsureDirectory.h"
 #include "core/Error.h"
-#include "core/TarvexSettings.h"
-#include "core/UserDirectories.h"
+#include "core/settings/TarvexSettings.h"
+#include "core/settings/UserDirectories.h"
 #include "export/BmpWriter.h"
-#include "tarvex/CaptureEngine.h"
+#include "capture/CaptureEngine.h"
 
 #include <chrono>
 #include <iostream>

@@ -1,7 +1,7 @@
 #include "InfoFormat.h"
 
-#include "core/PropertyText.h"
-#include "core/TWave.h"
+#include "core/text/PropertyText.h"
+#include "core/formats/TWave.h"
 
 namespace tvx::cli {
 

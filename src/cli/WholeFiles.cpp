@@ -1,7 +1,7 @@
 #include "WholeFiles.h"
 
 #include "core/Error.h"
-#include "core/FileStream.h"
+#include "core/io/FileStream.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Stream.h"
+#include "core/io/Stream.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "Command.h"
 
 #include "core/Error.h"
-#include "core/UserDirectories.h"
+#include "core/settings/UserDirectories.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "BmpWriter.h"
 
 #include "core/Error.h"
-#include "core/FileStream.h"
-#include "core/LittleEndian.h"
+#include "core/io/FileStream.h"
+#include "core/io/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Bitmap.h"
-#include "core/Stream.h"
+#include "core/image/Bitmap.h"
+#include "core/io/Stream.h"
 
 #include <string>
 

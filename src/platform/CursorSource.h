@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/CursorImage.h"
-#include "core/Geometry.h"
+#include "core/image/CursorImage.h"
+#include "core/image/Geometry.h"
 
 namespace tvx {
 

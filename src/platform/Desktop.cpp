@@ -1,7 +1,7 @@
 #include "Desktop.h"
 
 #include "NullDesktop.h"
-#include "X11Desktop.h"
+#include "platform/x11/X11Desktop.h"
 
 #include "core/Error.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Geometry.h"
+#include "core/image/Geometry.h"
 
 #include <vector>
 

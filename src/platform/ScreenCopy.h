@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Bitmap.h"
-#include "core/Geometry.h"
+#include "core/image/Bitmap.h"
+#include "core/image/Geometry.h"
 
 namespace tvx {
 

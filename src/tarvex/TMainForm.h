@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CaptureState.h"
+#include "capture/CaptureState.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "TrayStatus.h"
 
-#include "core/StepTrace.h"
+#include "core/text/StepTrace.h"
 
 #include <cstdio>
 

@@ -1,15 +1,15 @@
 // Tarvex, the capture program: the splash window while it starts, then the camera window and the
 // notification icon until the camera window is closed.
 
-#include "CaptureEngine.h"
-#include "DialogPrompts.h"
+#include "capture/CaptureEngine.h"
+#include "appshell/DialogPrompts.h"
 #include "NotificationIcon.h"
 #include "TMainForm.h"
 #include "TSplashForm.h"
 #include "TarvexApplication.h"
 
-#include "core/SettingsStore.h"
-#include "core/UserDirectories.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/UserDirectories.h"
 
 #include <QElapsedTimer>
 #include <QThread>

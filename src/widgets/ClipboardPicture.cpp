@@ -2,9 +2,9 @@
 
 #include "BitmapImage.h"
 
-#include "core/ERPSError.h"
-#include "core/MemoryStream.h"
-#include "core/TRPSImage.h"
+#include "core/formats/ERPSError.h"
+#include "core/io/MemoryStream.h"
+#include "core/formats/TRPSImage.h"
 
 #include <QClipboard>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ErrorReport.h"
+#include "core/text/ErrorReport.h"
 
 #include <QString>
 

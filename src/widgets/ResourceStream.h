@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MemoryStream.h"
+#include "core/io/MemoryStream.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "ResourceStream.h"
 
-#include "core/FileStream.h"
+#include "core/io/FileStream.h"
 
 #include <QFile>
 #include <QImage>

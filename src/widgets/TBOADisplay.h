@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Bitmap.h"
-#include "core/TBOA.h"
+#include "core/image/Bitmap.h"
+#include "core/formats/TBOA.h"
 
 #include <QBasicTimer>
 #include <QColor>

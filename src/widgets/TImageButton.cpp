@@ -1,6 +1,6 @@
 #include "TImageButton.h"
 
-#include "Homepage.h"
+#include "widgets/Homepage.h"
 #include "PicturePlacement.h"
 
 #include <QDialog>

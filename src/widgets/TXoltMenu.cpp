@@ -1,6 +1,6 @@
 #include "TXoltMenu.h"
 
-#include "Homepage.h"
+#include "widgets/Homepage.h"
 
 #include <QApplication>
 #include <QMenu>

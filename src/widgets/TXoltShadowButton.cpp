@@ -1,6 +1,6 @@
 #include "TXoltShadowButton.h"
 
-#include "Homepage.h"
+#include "widgets/Homepage.h"
 #include "PicturePlacement.h"
 
 #include <QMouseEvent>

@@ -2,8 +2,8 @@
 // then CountFrames on a second pass. Errors are fine; crashes, overflows and hangs are not.
 
 #include "core/Error.h"
-#include "core/MemoryStream.h"
-#include "core/TBOA.h"
+#include "core/io/MemoryStream.h"
+#include "core/formats/TBOA.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 // writes the file must carry a trailer that a read-only stream accepts, over the bytes written.
 
 #include "core/Error.h"
-#include "core/FileStream.h"
-#include "core/TExeStream.h"
-#include "core/WindowLayout.h"
+#include "core/io/FileStream.h"
+#include "core/formats/TExeStream.h"
+#include "core/formats/WindowLayout.h"
 
 #include <algorithm>
 #include <cstdint>

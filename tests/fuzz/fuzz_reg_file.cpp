@@ -2,7 +2,7 @@
 // back to a text that reads as the same key: no value may change type, name or bytes on the way,
 // and no value may break the lines of the file.
 
-#include "core/RegFile.h"
+#include "core/settings/RegFile.h"
 
 #include <cstdint>
 #include <cstdlib>

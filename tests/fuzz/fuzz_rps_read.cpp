@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the RPS reader. Errors are fine; crashes, overflows and hangs are not.
 // A picture that loads must save and load again to the same pixels.
 
-#include "core/ERPSError.h"
-#include "core/MemoryStream.h"
-#include "core/TRPSImage.h"
+#include "core/formats/ERPSError.h"
+#include "core/io/MemoryStream.h"
+#include "core/formats/TRPSImage.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 // Every byte a part stream gives must be the byte at that place of the file.
 
 #include "core/Error.h"
-#include "core/MemoryStream.h"
-#include "core/TBOA.h"
-#include "core/TutorialFile.h"
+#include "core/io/MemoryStream.h"
+#include "core/formats/TBOA.h"
+#include "core/formats/TutorialFile.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,8 +4,8 @@
 // gives exactly that format.
 
 #include "core/Error.h"
-#include "core/PropertyText.h"
-#include "core/TWave.h"
+#include "core/text/PropertyText.h"
+#include "core/formats/TWave.h"
 
 #include <cstdint>
 

@@ -2,10 +2,10 @@
 
 // Known pixels, windows and cursors on a test's own X display.
 
-#include "platform/XcbConnection.h"
+#include "platform/x11/XcbConnection.h"
 
-#include "core/Bitmap.h"
-#include "core/Geometry.h"
+#include "core/image/Bitmap.h"
+#include "core/image/Geometry.h"
 
 #include <algorithm>
 #include <cstring>

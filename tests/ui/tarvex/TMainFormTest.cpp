@@ -3,14 +3,14 @@
 // Message boxes are answered through the prompts; settings go to a real store in a scratch
 // directory; photos are grabbed from a private X display.
 
-#include "tarvex/CaptureEngine.h"
+#include "capture/CaptureEngine.h"
 #include "tarvex/NotificationIcon.h"
-#include "tarvex/Prompts.h"
+#include "appshell/Prompts.h"
 #include "tarvex/TMainForm.h"
 #include "tarvex/TarvexApplication.h"
 
-#include "core/RegFileStore.h"
-#include "core/StepTrace.h"
+#include "core/settings/RegFileStore.h"
+#include "core/text/StepTrace.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/ClipboardPicture.h"
 #include "widgets/PictureBox.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/ClipboardPicture.h"
 
-#include "core/ERPSError.h"
+#include "core/formats/ERPSError.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "widgets/TBOADisplay.h"
 
 #include "core/Error.h"
-#include "core/FileStream.h"
+#include "core/io/FileStream.h"
 #include "support/BoaContent.h"
 #include "widgets/ResourceStream.h"
 

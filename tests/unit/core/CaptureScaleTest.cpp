@@ -1,4 +1,4 @@
-#include "core/CaptureScale.h"
+#include "core/image/CaptureScale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // TPartStream and TExeStream: streams over a range of another stream or file, whose reads stop at
 // the range's end and whose seeks are clamped into it.
 
-#include "core/TExeStream.h"
-#include "core/TPartStream.h"
+#include "core/formats/TExeStream.h"
+#include "core/formats/TPartStream.h"
 
 #include "core/Error.h"
-#include "core/MemoryStream.h"
+#include "core/io/MemoryStream.h"
 
 #include <filesystem>
 #include <fstream>

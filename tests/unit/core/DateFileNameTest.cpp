@@ -1,4 +1,4 @@
-#include "core/DateFileName.h"
+#include "core/settings/DateFileName.h"
 
 #include "support/ScratchDir.h"
 

@@ -1,4 +1,4 @@
-#include "core/DrawCursor.h"
+#include "core/image/DrawCursor.h"
 
 #include <gtest/gtest.h>
 

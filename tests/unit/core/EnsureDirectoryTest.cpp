@@ -1,8 +1,8 @@
-#include "core/EnsureDirectory.h"
+#include "core/settings/EnsureDirectory.h"
 
 #include "support/ScratchDir.h"
 
-#include "core/UserDirectories.h"
+#include "core/settings/UserDirectories.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ErrorReport.h"
+#include "core/text/ErrorReport.h"
 
 #include <gtest/gtest.h>
 

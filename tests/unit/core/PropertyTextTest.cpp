@@ -1,4 +1,4 @@
-#include "core/PropertyText.h"
+#include "core/text/PropertyText.h"
 
 #include <gtest/gtest.h>
 

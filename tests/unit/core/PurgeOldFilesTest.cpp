@@ -1,4 +1,4 @@
-#include "core/PurgeOldFiles.h"
+#include "core/settings/PurgeOldFiles.h"
 
 #include "support/ScratchDir.h"
 

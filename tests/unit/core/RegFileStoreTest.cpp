@@ -1,11 +1,11 @@
-#include "core/RegFileStore.h"
+#include "core/settings/RegFileStore.h"
 
 #include "support/ScratchDir.h"
 
-#include "core/DesktopEntry.h"
-#include "core/ManagerSettings.h"
-#include "core/RegFile.h"
-#include "core/TarvexSettings.h"
+#include "core/settings/DesktopEntry.h"
+#include "core/settings/ManagerSettings.h"
+#include "core/settings/RegFile.h"
+#include "core/settings/TarvexSettings.h"
 
 #include <gtest/gtest.h>
 

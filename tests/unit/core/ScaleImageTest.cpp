@@ -1,4 +1,4 @@
-#include "core/ScaleImage.h"
+#include "core/image/ScaleImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/SettingsArgument.h"
+#include "core/formats/SettingsArgument.h"
 
 #include "core/Error.h"
 

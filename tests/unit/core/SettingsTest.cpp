@@ -1,11 +1,11 @@
-#include "core/ManagerSettings.h"
-#include "core/TarvexSettings.h"
+#include "core/settings/ManagerSettings.h"
+#include "core/settings/TarvexSettings.h"
 
 #include "support/ScratchDir.h"
 
-#include "core/RegFile.h"
-#include "core/RegFileStore.h"
-#include "core/SettingsWriter.h"
+#include "core/settings/RegFile.h"
+#include "core/settings/RegFileStore.h"
+#include "core/settings/SettingsWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ShortcutText.h"
+#include "core/text/ShortcutText.h"
 
 #include <gtest/gtest.h>
 

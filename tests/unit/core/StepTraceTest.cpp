@@ -1,9 +1,9 @@
-#include "core/StepTrace.h"
+#include "core/text/StepTrace.h"
 
-#include "core/DateFileName.h"
-#include "core/EnsureDirectory.h"
-#include "core/PurgeOldFiles.h"
-#include "core/ShortcutText.h"
+#include "core/settings/DateFileName.h"
+#include "core/settings/EnsureDirectory.h"
+#include "core/settings/PurgeOldFiles.h"
+#include "core/text/ShortcutText.h"
 
 #include <gtest/gtest.h>
 

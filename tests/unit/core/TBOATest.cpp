@@ -1,7 +1,7 @@
-#include "core/TBOA.h"
+#include "core/formats/TBOA.h"
 
 #include "core/Error.h"
-#include "core/MemoryStream.h"
+#include "core/io/MemoryStream.h"
 
 #include "support/BoaContent.h"
 

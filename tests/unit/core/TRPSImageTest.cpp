@@ -1,8 +1,8 @@
-#include "core/TRPSImage.h"
+#include "core/formats/TRPSImage.h"
 
-#include "core/ERPSError.h"
-#include "core/FileStream.h"
-#include "core/MemoryStream.h"
+#include "core/formats/ERPSError.h"
+#include "core/io/FileStream.h"
+#include "core/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,8 +1,8 @@
-#include "core/TWave.h"
+#include "core/formats/TWave.h"
 
 #include "core/Error.h"
-#include "core/MemoryStream.h"
-#include "core/PcmConverter.h"
+#include "core/io/MemoryStream.h"
+#include "core/formats/PcmConverter.h"
 
 #include "LeBytes.h"
 

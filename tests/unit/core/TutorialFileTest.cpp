@@ -1,9 +1,9 @@
-#include "core/TutorialFile.h"
+#include "core/formats/TutorialFile.h"
 
 #include "core/Error.h"
-#include "core/FileStream.h"
-#include "core/MemoryStream.h"
-#include "core/TBOA.h"
+#include "core/io/FileStream.h"
+#include "core/io/MemoryStream.h"
+#include "core/formats/TBOA.h"
 
 #include "LeBytes.h"
 

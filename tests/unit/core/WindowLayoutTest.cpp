@@ -1,8 +1,8 @@
-#include "core/WindowLayout.h"
+#include "core/formats/WindowLayout.h"
 
 #include "core/Error.h"
-#include "core/MemoryStream.h"
-#include "core/WindowLayoutText.h"
+#include "core/io/MemoryStream.h"
+#include "core/formats/WindowLayoutText.h"
 
 #include "LeBytes.h"
 

@@ -1,8 +1,8 @@
 #include "export/BmpWriter.h"
 
 #include "core/Error.h"
-#include "core/LittleEndian.h"
-#include "core/MemoryStream.h"
+#include "core/io/LittleEndian.h"
+#include "core/io/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

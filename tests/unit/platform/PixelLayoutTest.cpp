@@ -1,4 +1,4 @@
-#include "platform/PixelLayout.h"
+#include "platform/x11/PixelLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/image/Bitmap.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tvx {
+
+class Stream;
+class InflateStream;
+class DeflateStream;
+
+// Reads and writes BOA ("Bitmaps Optimized Animation") data frame by frame.
+//
+// The data is one zlib stream holding a 14-byte header ("BOA", version, width, height, interval,
+// title length), the title, and frames. A frame is the marker byte 0x01 followed by runs
+// {0x00, x:u16, y:u16, count:u32, count x BGR}; a run covers pixels in raster order and may wrap
+// into the next rows. Frame 0 is drawn over an all-white picture; each later frame only carries
+// the pixels that changed. All integers are little-endian.
+//
+// Neither direction holds more than the header, two pictures and zlib's own buffers. The stream
+// stays owned by the caller.
+class TBOA {
+public:
+    enum class TCompressionLevel { None, Fastest, Default, Best };
+    enum class TBOAMode { Closed, Writing, Reading };
+
+    static constexpr int MaxTitleLength = 1000;
+    // The largest picture a reader accepts; a header asking for more is refused before anything is
+    // allocated. 2^26 pixels holds two 8K screens side by side.
+    static constexpr std::uint64_t DefaultMaxPixels = std::uint64_t(1) << 26;
+
+    TBOA();
+    ~TBOA();
+    TBOA(const TBOA&) = delete;
+    TBOA& operator=(const TBOA&) = delete;
+
+    std::uint16_t Width() const { return m_width; }
+    void SetWidth(std::uint16_t width) { m_width = width; }
+    std::uint16_t Height() const { return m_height; }
+    void SetHeight(std::uint16_t height) { m_height = height; }
+    std::int32_t Interval() const { return m_interval; }
+    void SetInterval(std::int32_t interval) { m_interval = interval; }
+    const std::string& Title() const { return m_title; }
+    void SetTitle(std::string title) { m_title = std::move(title); }
+    TCompressionLevel CompressionLevel() const { return m_compressionLevel; }
+    void SetCompressionLevel(TCompressionLevel level) {
+        m_compressionLevel = level;
+        m_zlibLevel = -1;
+    }
+    // Tools and benchmarks may ask for any zlib level 0..9; it wins over CompressionLevel.
+    void SetZlibLevel(int level);
+    // Level 9 searches matches with a shorter chain than zlib's own level 9 (see OpenWrite);
+    // false gives zlib's level 9 exactly, for comparison.
+    void SetScreenTuning(bool on) { m_screenTuning = on; }
+    tvx::Stream* Stream() const { return m_stream; }
+    void SetStream(tvx::Stream* stream) { m_stream = stream; }
+
+    // The decoded picture while reading, the reference picture while writing.
+    const tvx::Bitmap& Bitmap() const { return m_bitmap; }
+    TBOAMode Mode() const { return m_mode; }
+    std::uint8_t Version() const { return m_version; }
+    std::int32_t FrameIndex() const { return m_frameIndex; }
+
+    void SetMaxPixels(std::uint64_t maxPixels) { m_maxPixels = maxPixels; }
+
+    // Throws "No stream", "Data is not BOA", "Data created with newer version of BOA.", the zlib
+    // layer's "Error" or "Stream read error". A failed call leaves the object closed.
+    void OpenRead();
+    // Returns the new FrameIndex, or -1 when no frame is left. Data that ends inside a frame
+    // delivers what was read; a run outside the picture throws "BOA data is damaged". After
+    // either, and after any error, every later call returns -1.
+    std::int32_t ReadFrame();
+    // As ReadFrame, and also writes the pixels of the frame's runs into target, which must be
+    // Width x Height; pixels no run covers are left as they are.
+    std::int32_t ReadFrameTo(tvx::Bitmap& target);
+    // Skims the rest of the data: the markers after the first, plus 1 if any run was met.
+    std::int32_t CountFrames();
+    void CloseRead();
+
+    // Throws "No stream"; the title is written cut at a NUL byte and to 1000 characters.
+    void OpenWrite();
+    // The picture must be Width x Height.
+    void WriteFrame(const tvx::Bitmap& picture);
+    void CloseWrite();
+
+private:
+    std::int32_t decodeFrame(tvx::Bitmap* also);
+    bool readByte(std::uint8_t& byte);
+
+    std::uint16_t m_width = 100;
+    std::uint16_t m_height = 100;
+    std::int32_t m_interval = 1000;
+    std::string m_title;
+    TCompressionLevel m_compressionLevel = TCompressionLevel::Best;
+    tvx::Bitmap m_bitmap;
+    tvx::Stream* m_stream = nullptr;
+    TBOAMode m_mode = TBOAMode::Closed;
+    std::uint8_t m_version = 0;
+    std::int32_t m_frameIndex = -1;
+    std::unique_ptr<DeflateStream> m_compressor;
+    std::unique_ptr<InflateStream> m_decompressor;
+    int m_zlibLevel = -1; // -1: follow m_compressionLevel
+    bool m_screenTuning = true;
+    std::uint64_t m_maxPixels = DefaultMaxPixels;
+    bool m_ended = false; // the reader met the end of the data or damage
+};
+
+} // namespace tvx

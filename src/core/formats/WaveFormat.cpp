@@ -1,0 +1,67 @@
+#include "core/formats/WaveFormat.h"
+
+#include "core/text/DecimalText.h"
+#include "core/io/LittleEndian.h"
+
+#include <cassert>
+
+namespace tvx {
+
+namespace {
+
+constexpr std::uint32_t StandardRates[] = {8000, 11025, 22050, 44100, 48000};
+
+} // namespace
+
+void TWaveFormat::write(std::uint8_t* bytes) const {
+    le::put16(bytes, formatTag);
+    le::put16(bytes + 2, channels);
+    le::put32(bytes + 4, samplesPerSec);
+    le::put32(bytes + 8, avgBytesPerSec);
+    le::put16(bytes + 12, blockAlign);
+    le::put16(bytes + 14, bitsPerSample);
+}
+
+TWaveFormat TWaveFormat::read(const std::uint8_t* bytes) {
+    return {le::u16(bytes),     le::u16(bytes + 2),  le::u32(bytes + 4),
+            le::u32(bytes + 8), le::u16(bytes + 12), le::u16(bytes + 14)};
+}
+
+TWaveFormat StandardWaveFormat(int number) {
+    assert(number >= 1 && number <= StandardFormatCount);
+    const int index = number - 1;
+    TWaveFormat format;
+    format.formatTag = TWaveFormat::Pcm;
+    format.channels = std::uint16_t(index % 2 + 1);
+    format.bitsPerSample = std::uint16_t(index / 2 % 2 ? 16 : 8);
+    format.samplesPerSec = StandardRates[index / 4];
+    format.blockAlign = std::uint16_t(format.channels * format.bitsPerSample / 8);
+    format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
+    return format;
+}
+
+int StandardFormatNumber(const TWaveFormat& format) {
+    if (format.formatTag != TWaveFormat::Pcm) return 0;
+    for (int number = 1; number <= StandardFormatCount; ++number) {
+        const TWaveFormat standard = StandardWaveFormat(number);
+        if (standard.channels == format.channels &&
+            standard.samplesPerSec == format.samplesPerSec &&
+            standard.bitsPerSample == format.bitsPerSample)
+            return number;
+    }
+    return 0;
+}
+
+std::string WaveFormatText(const TWaveFormat& format, char decimalSeparator) {
+    std::string text = fixedDecimals(format.samplesPerSec / 1000.0, 3, decimalSeparator);
+    text += " kHz, " + std::to_string(format.bitsPerSample) + " Bit, ";
+    if (format.channels == 1)
+        text += "Mono";
+    else if (format.channels == 2)
+        text += "Stereo";
+    else
+        text += std::to_string(format.channels) + " Ch";
+    return format.formatTag == TWaveFormat::Pcm ? "PCM " + text : text;
+}
+
+} // namespace tvx
