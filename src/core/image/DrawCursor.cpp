@@ -18,8 +18,12 @@ constexpr std::uint8_t Fuchsia[3] = {0xFF, 0x00, 0xFF}; // what lime becomes whe
 } // namespace
 
 void DrawCursor(Bitmap& picture, Point at, const CursorImage& cursor, CursorForm form) {
-    if (cursor.isEmpty() || cursor.argb.size() < std::size_t(cursor.width) * cursor.height)
-        return;
+    const std::size_t count = std::size_t(cursor.width) * std::size_t(cursor.height);
+    if (cursor.isEmpty() || cursor.argb.size() < count) return;
+    // A pointer that a program hid is a blank image; its colour bits behind alpha 0 are not
+    // premultiplied and would show when blended, so nothing at all is drawn.
+    const auto end = cursor.argb.begin() + std::ptrdiff_t(count);
+    if (std::all_of(cursor.argb.begin(), end, [](std::uint32_t p) { return p >> 24 == 0; })) return;
     // The cursor's top-left on the picture, and the part of it that lands on the picture.
     const long long left = static_cast<long long>(at.X) - cursor.hotSpot.X;
     const long long top = static_cast<long long>(at.Y) - cursor.hotSpot.Y;
@@ -35,8 +39,7 @@ void DrawCursor(Bitmap& picture, Point at, const CursorImage& cursor, CursorForm
             const unsigned alpha = p >> 24;
             const unsigned channel[3] = {p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF};
             if (form == CursorForm::Normal) {
-                if (alpha == 0 && (p & 0xFFFFFF) == 0)
-                    continue;
+                if (alpha == 0 && (p & 0xFFFFFF) == 0) continue;
                 for (int i = 0; i < 3; ++i)
                     out[i] = over(channel[i], out[i], alpha);
                 continue;
@@ -44,8 +47,7 @@ void DrawCursor(Bitmap& picture, Point at, const CursorImage& cursor, CursorForm
             std::uint8_t inverted[3];
             for (int i = 0; i < 3; ++i)
                 inverted[i] = std::uint8_t(255 - over(channel[i], Lime[i], alpha));
-            if (std::equal(inverted, inverted + 3, Fuchsia))
-                continue;
+            if (std::equal(inverted, inverted + 3, Fuchsia)) continue;
             std::copy(inverted, inverted + 3, out);
         }
     }

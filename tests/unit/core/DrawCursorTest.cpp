@@ -120,4 +120,22 @@ TEST(DrawCursor, DrawsNothingForAnEmptyOrShortCursor) {
     EXPECT_EQ(drawn, picture);
 }
 
+// A program hides the pointer by giving it a blank image. Such an image is fully transparent but
+// may keep colour bits behind alpha 0, which blending would clamp to visible pixels.
+TEST(DrawCursor, DrawsNothingForAHiddenCursor) {
+    const std::vector<std::vector<std::uint32_t>> blanks = {
+        {Clear, Clear, Clear, Clear},
+        {0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF},
+        {Clear, 0x00FF0000, 0x00000001, Clear},
+    };
+    const Bitmap picture = grey(5, 5);
+    for (const CursorForm form : {CursorForm::Normal, CursorForm::Inverted}) {
+        for (const auto& blank : blanks) {
+            Bitmap drawn = picture;
+            DrawCursor(drawn, {2, 2}, cursorOf(2, 2, {0, 0}, blank), form);
+            EXPECT_EQ(drawn, picture) << "form " << int(form) << ", first pixel " << blank[1];
+        }
+    }
+}
+
 } // namespace
