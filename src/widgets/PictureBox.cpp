@@ -39,14 +39,26 @@ QRect PictureBox::placement() const {
 
 void PictureBox::pictureChanged() {
     m_drawn = m_transparent ? keyedOut(m_picture, bottomLeftColour(m_picture)) : m_picture;
+    m_fitted = QImage();
     update();
+}
+
+const QImage& PictureBox::fittedPicture(const QSize& size) {
+    if (m_drawn.size() == size) return m_drawn;
+    // A painter's smooth transform samples only the four nearest pixels, so a desktop photo shrunk
+    // to the camera's small screen loses whole rows and columns and its text turns to noise. A
+    // smooth scale averages every source pixel; it is made once per picture and size.
+    if (m_fitted.size() != size)
+        m_fitted = m_drawn.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return m_fitted;
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
     if (m_drawn.isNull()) return;
+    const QRect target = placement();
+    if (target.isEmpty()) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(placement(), m_drawn);
+    painter.drawImage(target.topLeft(), fittedPicture(target.size()));
 }
 
 } // namespace tvx

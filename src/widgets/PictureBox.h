@@ -36,8 +36,12 @@ protected:
     const QImage& drawnPicture() const { return m_drawn; }
 
 private:
+    // The drawn picture at the given size, scaled smoothly (kept until the picture changes).
+    const QImage& fittedPicture(const QSize& size);
+
     QImage m_picture;
     QImage m_drawn;
+    QImage m_fitted;
     bool m_center = false;
     bool m_stretch = false;
     bool m_proportional = false;
