@@ -1,9 +1,8 @@
 #include "Args.h"
 #include "Command.h"
-#include "WholeFiles.h"
-
 #include "core/Error.h"
 #include "core/formats/TWave.h"
+#include "core/io/AtomicFile.h"
 
 namespace tvx::cli {
 
@@ -21,7 +20,7 @@ int runConvertWave(const std::vector<std::string>& args) {
     // As the files manager does: a file already in the chosen format is copied untouched.
     if (wave.StandardFormat() != number && !wave.ConvertTo(number))
         throw Error("Could not convert audio format.");
-    writeWholeFile(parsed.positionals()[1], [&](Stream& out) { wave.SaveToStream(out); });
+    ReplaceFile(parsed.positionals()[1], [&](Stream& out) { wave.SaveToStream(out); });
     return 0;
 }
 

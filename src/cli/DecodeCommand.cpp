@@ -14,20 +14,21 @@ int runDecode(const std::vector<std::string>& args) {
     Args parsed(args, {"-o", "--output"});
     const std::string& path = boaOrRpsFile(parsed);
     FileStream file(path, FileStream::Mode::OpenRead);
-    auto output = openOutput(parsed.value("-o") ? parsed.value("-o") : parsed.value("--output"));
-
-    if (lowerExtension(path) == ".rps") {
-        TRPSImage image;
-        image.LoadFromStream(file);
-        output->writeBuffer(image.Bitmap().data(), image.Bitmap().byteSize());
-        return 0;
-    }
-    TBOA boa;
-    boa.SetStream(&file);
-    boa.OpenRead();
-    while (boa.ReadFrame() >= 0)
-        output->writeBuffer(boa.Bitmap().data(), boa.Bitmap().byteSize());
-    boa.CloseRead();
+    const auto outputPath = parsed.value("-o") ? parsed.value("-o") : parsed.value("--output");
+    writeOutput(outputPath, [&](Stream& output) {
+        if (lowerExtension(path) == ".rps") {
+            TRPSImage image;
+            image.LoadFromStream(file);
+            output.writeBuffer(image.Bitmap().data(), image.Bitmap().byteSize());
+            return;
+        }
+        TBOA boa;
+        boa.SetStream(&file);
+        boa.OpenRead();
+        while (boa.ReadFrame() >= 0)
+            output.writeBuffer(boa.Bitmap().data(), boa.Bitmap().byteSize());
+        boa.CloseRead();
+    });
     return 0;
 }
 

@@ -3,9 +3,9 @@
 #include "RawFrames.h"
 
 #include "core/Error.h"
-#include "core/io/FileStream.h"
 #include "core/formats/TBOA.h"
 #include "core/formats/TRPSImage.h"
+#include "core/io/AtomicFile.h"
 
 namespace tvx::cli {
 
@@ -19,7 +19,7 @@ void encodeBoa(const Args& parsed, Stream& input, int width, int height, const s
     if (title.size() > TBOA::MaxTitleLength)
         throw UsageError{"The title may have at most 1000 characters"};
 
-    FileStream file(path, FileStream::Mode::Create);
+    AtomicFile file(path);
     TBOA boa;
     boa.SetWidth(std::uint16_t(width));
     boa.SetHeight(std::uint16_t(height));
@@ -27,12 +27,13 @@ void encodeBoa(const Args& parsed, Stream& input, int width, int height, const s
     boa.SetTitle(std::move(title));
     boa.SetZlibLevel(int(level));
     boa.SetScreenTuning(!parsed.has("--exact-level"));
-    boa.SetStream(&file);
+    boa.SetStream(&file.stream());
     boa.OpenWrite();
     Bitmap picture(width, height);
     while (readRawFrame(input, picture))
         boa.WriteFrame(picture);
     boa.CloseWrite();
+    file.commit();
 }
 
 // A picture holds one frame: the input must have exactly one.
@@ -49,8 +50,7 @@ void encodeRps(const Args& parsed, Stream& input, int width, int height, const s
 
     TRPSImage image;
     image.Assign(picture);
-    FileStream file(path, FileStream::Mode::Create);
-    image.SaveToStream(file);
+    ReplaceFile(path, [&](Stream& file) { image.SaveToStream(file); });
 }
 
 int runEncode(const std::vector<std::string>& args) {

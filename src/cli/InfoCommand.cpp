@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/formats/TExeStream.h"
 #include "core/formats/WindowLayoutText.h"
+#include "core/text/TerminalText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +22,7 @@ std::vector<InfoFormat>& formats() {
 
 void print(const InfoLines& lines) {
     for (const auto& [key, value] : lines)
-        std::cout << key << ": " << value << "\n";
+        std::cout << key << ": " << TerminalText(value) << "\n";
 }
 
 int runInfo(const std::vector<std::string>& args) {
@@ -56,12 +57,14 @@ const Command::Registrar registrar{{
     "  .boa  format, version, width, height, interval (ms), title and frames (the frame count\n"
     "        as the programs count it)\n"
     "  .rps  format, width, height and changes (the change points)\n"
-    "  .mtv  format, sound (0 or 1), scale, description (line breaks as \\n), then for the\n"
+    "  .mtv  format, sound (0 or 1), scale, description, then for the\n"
     "        screen and mouse animations their length in bytes, width, height, interval and\n"
     "        frames (screen_width, ...), track_length, track_points and sound_length\n"
     "  .wav  format, channels, rate, bits, standard (the standard format 1-20, or 0), text,\n"
     "        duration (mm:ss), bitrate (kbps) and data (bytes of sound)\n"
-    "With --layout, prints the window layout record appended to PROGRAM, one field a line.\n",
+    "With --layout, prints the window layout record appended to PROGRAM, one field a line.\n"
+    "Texts are printed with control characters and backslashes escaped: \\n, \\r, \\t, \\\\ and\n"
+    "\\xHH for other control characters and bytes that are not UTF-8.\n",
     runInfo,
 }};
 

@@ -3,10 +3,11 @@
 #include "WholeFiles.h"
 
 #include "core/Error.h"
-#include "core/io/FileStream.h"
 #include "core/formats/TBOA.h"
 #include "core/formats/TWave.h"
 #include "core/formats/TutorialFile.h"
+#include "core/io/AtomicFile.h"
+#include "core/io/FileStream.h"
 
 #include <filesystem>
 
@@ -67,8 +68,7 @@ int pack(const std::vector<std::string>& args) {
         sound = std::make_unique<FileStream>(*soundPath, FileStream::Mode::OpenRead);
         content.sound = sound.get();
     }
-    writeWholeFile(parsed.positionals()[0],
-                   [&](Stream& out) { TutorialFile::Write(out, content); });
+    ReplaceFile(parsed.positionals()[0], [&](Stream& out) { TutorialFile::Write(out, content); });
     return 0;
 }
 
@@ -81,18 +81,17 @@ int unpack(const std::vector<std::string>& args) {
     std::filesystem::create_directories(folder);
     auto save = [&](const char* name, Stream& part) {
         part.setPosition(0);
-        writeWholeFile((folder / name).string(), [&](Stream& out) { out.copyFrom(part, 0); });
+        ReplaceFile((folder / name).string(), [&](Stream& out) { out.copyFrom(part, 0); });
     };
     save("screen.boa", mtv.Screen());
     save("mouse.boa", mtv.Mouse());
     save("track.bin", mtv.Track());
-    writeWholeFile((folder / "description.txt").string(), [&](Stream& out) {
+    ReplaceFile((folder / "description.txt").string(), [&](Stream& out) {
         out.writeBuffer(mtv.Description().data(), mtv.Description().size());
     });
     if (mtv.HasSound())
-        writeWholeFile((folder / "sound.wav").string(), [&](Stream& out) {
-            out.writeBuffer(mtv.Sound().data(), mtv.Sound().size());
-        });
+        ReplaceFile((folder / "sound.wav").string(),
+                    [&](Stream& out) { out.writeBuffer(mtv.Sound().data(), mtv.Sound().size()); });
     return 0;
 }
 

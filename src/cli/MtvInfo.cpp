@@ -9,30 +9,6 @@ namespace tvx::cli {
 
 namespace {
 
-// One line per value: line breaks, tabs and backslashes of the description as C escapes.
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 void addAnimation(InfoLines& lines, const std::string& name, TPartStream& part) {
     lines.emplace_back(name + "_length", std::to_string(part.size()));
     InfoLines boa;
@@ -53,7 +29,7 @@ InfoLines describeMtv(const std::string& path) {
         {"format", "MTV"},
         {"sound", mtv.HasSound() ? "1" : "0"},
         {"scale", std::to_string(mtv.Scale())},
-        {"description", escaped(mtv.Description())},
+        {"description", mtv.Description()},
     };
     addAnimation(lines, "screen", mtv.Screen());
     addAnimation(lines, "mouse", mtv.Mouse());

@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "core/settings/TarvexSettings.h"
 #include "core/settings/UserDirectories.h"
+#include "core/text/TerminalText.h"
 
 #include <iostream>
 
@@ -29,7 +30,7 @@ int runPurge(const std::vector<std::string>& args) {
     if (settings.AutoSaveDirsFailed)
         throw Error(std::string(AutoSaveDirsFailedMessage));
     for (const auto& deleted : settings.AutoSave.purgeOldFiles(today))
-        std::cout << deleted << "\n";
+        std::cout << TerminalText(deleted) << "\n";
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "RawFrames.h"
 
 #include "core/Error.h"
+#include "core/io/AtomicFile.h"
 
 #include <unistd.h>
 
@@ -12,10 +13,14 @@ std::unique_ptr<FileStream> openInput(const std::optional<std::string>& path) {
     return std::make_unique<FileStream>(*path, FileStream::Mode::OpenRead);
 }
 
-std::unique_ptr<FileStream> openOutput(const std::optional<std::string>& path) {
-    if (!path || *path == "-")
-        return std::make_unique<FileStream>(FileStream::borrow(STDOUT_FILENO, "standard output"));
-    return std::make_unique<FileStream>(*path, FileStream::Mode::Create);
+void writeOutput(const std::optional<std::string>& path,
+                 const std::function<void(Stream&)>& write) {
+    if (!path || *path == "-") {
+        FileStream out = FileStream::borrow(STDOUT_FILENO, "standard output");
+        write(out);
+        return;
+    }
+    ReplaceFile(*path, write);
 }
 
 const std::string& boaOrRpsFile(const Args& parsed) {

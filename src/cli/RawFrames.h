@@ -5,6 +5,7 @@
 #include "core/image/Bitmap.h"
 #include "core/io/FileStream.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,9 @@ namespace tvx::cli {
 // `ffmpeg -f rawvideo -pix_fmt bgr24` reads and writes them. "-" or no path means standard
 // input or output.
 std::unique_ptr<FileStream> openInput(const std::optional<std::string>& path);
-std::unique_ptr<FileStream> openOutput(const std::optional<std::string>& path);
+// Runs write on standard output, or on a new file at path that replaces the old one only once
+// write has finished (a failure leaves the old file as it was).
+void writeOutput(const std::optional<std::string>& path, const std::function<void(Stream&)>& write);
 
 // The one file that encode and decode name, which must be a .boa video or an .rps picture;
 // throws UsageError otherwise.

@@ -4,6 +4,7 @@
 #include "core/settings/ManagerSettings.h"
 #include "core/settings/TarvexSettings.h"
 #include "core/settings/UserDirectories.h"
+#include "core/text/TerminalText.h"
 
 #include <iostream>
 #include <string>
@@ -95,9 +96,8 @@ int runSettings(const std::vector<std::string>& args) {
         directoriesFailed = s.AutoSaveDirsFailed;
     }
     for (const auto& [name, value] : lines)
-        std::cout << name << " = " << value << "\n";
-    if (directoriesFailed)
-        std::cerr << AutoSaveDirsFailedMessage << "\n";
+        std::cout << name << " = " << TerminalText(value) << "\n";
+    if (directoriesFailed) std::cerr << TerminalMessage(AutoSaveDirsFailedMessage) << "\n";
     return 0;
 }
 
@@ -108,10 +108,12 @@ const Command::Registrar registrar{{
     "Reads the settings store as Tarvex reads it when it starts (with --manager: as the files\n"
     "manager does) and prints every value as \"name = value\" in the order they are read.\n"
     "Switches print as on or off, times in milliseconds, rectangles as Left,Top,Right,Bottom\n"
-    "and points as X,Y. The auto-save directories are resolved as at a start: missing ones are\n"
+    "and points as X,Y; in texts, control characters and backslashes are escaped (\\n, \\t,\n"
+    "\\xHH, \\\\). The auto-save directories are resolved as at a start: missing ones are\n"
     "created, and one that cannot be made is replaced by its default. Nothing is deleted and\n"
-    "nothing is written to the store. The store is $XDG_CONFIG_HOME/Xolt/Tvx3.reg\n"
-    "(~/.config/Xolt/Tvx3.reg by default).\n",
+    "nothing is written to the store. A damaged line of the store loses only its own value, and\n"
+    "a time outside what the options dialog allows is brought into its range. The store is\n"
+    "$XDG_CONFIG_HOME/Xolt/Tvx3.reg (~/.config/Xolt/Tvx3.reg by default).\n",
     runSettings,
 }};
 

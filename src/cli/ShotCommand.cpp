@@ -1,13 +1,14 @@
 #include "Args.h"
 #include "Command.h"
 
+#include "capture/CaptureEngine.h"
+#include "core/Error.h"
 #include "core/settings/DateFileName.h"
 #include "core/settings/EnsureDirectory.h"
-#include "core/Error.h"
 #include "core/settings/TarvexSettings.h"
 #include "core/settings/UserDirectories.h"
+#include "core/text/TerminalText.h"
 #include "export/BmpWriter.h"
-#include "capture/CaptureEngine.h"
 
 #include <chrono>
 #include <iostream>
@@ -111,7 +112,9 @@ int runShot(const std::vector<std::string>& args) {
         saveBmp(photo.picture, *output);
     } else {
         // Named after the moment it is saved, as the capture program names its photos.
-        std::cout << CaptureEngine::savePhoto(photo.picture, photoPath, DateFileName()) << "\n";
+        std::cout << TerminalText(
+                         CaptureEngine::savePhoto(photo.picture, photoPath, DateFileName()))
+                  << "\n";
     }
     return 0;
 }

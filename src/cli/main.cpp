@@ -5,6 +5,8 @@
 
 #include "core/Error.h"
 #include "core/settings/UserDirectories.h"
+#include "core/text/StandardOptions.h"
+#include "core/text/TerminalText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <sstream>
 #include <unistd.h>
 
 namespace tvx::cli {
@@ -71,14 +74,16 @@ int runExternal(const ExternalCommand& command, const std::vector<std::string>& 
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     ::execv(program.c_str(), argv.data());
-    std::cerr << "tvx: cannot run " << program << ": " << std::strerror(errno) << "\n";
+    std::cerr << "tvx: cannot run " << tvx::TerminalText(program) << ": " << std::strerror(errno)
+              << "\n";
     return 1;
 }
 
-void printOverview() {
-    std::cout << "Usage: tvx COMMAND [ARGUMENTS]\n\n"
-                 "Works with the files of the Tarvex toolset from the command line.\n\n"
-                 "Commands:\n";
+std::string overviewText() {
+    std::ostringstream out;
+    out << "Usage: tvx COMMAND [ARGUMENTS]\n\n"
+           "Works with the files of the Tarvex toolset from the command line.\n\n"
+           "Commands:\n";
     std::vector<std::pair<std::string, std::string>> lines;
     for (const auto& command : tvx::cli::Command::all())
         lines.emplace_back(command.name, command.summary);
@@ -88,26 +93,33 @@ void printOverview() {
     std::sort(lines.begin(), lines.end());
     for (auto [name, summary] : lines) {
         name.resize(std::max<std::size_t>(name.size() + 2, 16), ' ');
-        std::cout << "  " << name << summary << "\n";
+        out << "  " << name << summary << "\n";
     }
-    std::cout << "\nRun `tvx COMMAND --help` for a command's arguments.\n"
-                 "Exit status: 0 on success; 1 when the work failed (the error's text is on "
-                 "standard error); 2 for a wrong command line.\n";
+    out << "\nRun `tvx COMMAND --help` for a command's arguments; `tvx --version` prints the "
+           "version.\n"
+           "Exit status: 0 on success; 1 when the work failed (the error's text is on "
+           "standard error); 2 for a wrong command line.\n";
+    return out.str();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        printOverview();
+    // Only the first word is tvx's own; a command's --help comes after its name.
+    if (const auto status =
+            tvx::AnswerStandardOptions(std::min(argc, 2), argv, TVX_PROGRAM, overviewText()))
+        return *status;
+    if (args.empty() || args[0] == "-h" || args[0] == "help") {
+        std::cout << overviewText();
         return args.empty() ? 2 : 0;
     }
     const tvx::cli::Command* command = findRegistered(args[0]);
     if (!command) {
         if (const ExternalCommand* external = findExternal(args[0]))
             return runExternal(*external, args);
-        std::cerr << "tvx: unknown command '" << args[0] << "'. Run `tvx --help` for the list.\n";
+        std::cerr << "tvx: unknown command '" << tvx::TerminalText(args[0])
+                  << "'. Run `tvx --help` for the list.\n";
         return 2;
     }
     args.erase(args.begin());
@@ -118,10 +130,12 @@ int main(int argc, char** argv) {
     try {
         return command->run(args);
     } catch (const tvx::cli::UsageError& e) {
-        std::cerr << "tvx " << command->name << ": " << e.message << "\n\n" << command->usage;
+        std::cerr << "tvx " << command->name << ": " << tvx::TerminalMessage(e.message) << "\n\n"
+                  << command->usage;
         return 2;
     } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
+        // Errors name files and quote what they hold: printed escaped like every value.
+        std::cerr << tvx::TerminalMessage(e.what()) << "\n";
         return 1;
     }
 }

@@ -1,7 +1,7 @@
 #include "BmpWriter.h"
 
 #include "core/Error.h"
-#include "core/io/FileStream.h"
+#include "core/io/AtomicFile.h"
 #include "core/io/LittleEndian.h"
 
 #include <algorithm>
@@ -63,8 +63,7 @@ void writeBmp(const Bitmap& picture, Stream& out) {
 }
 
 void saveBmp(const Bitmap& picture, const std::string& path) {
-    FileStream file(path, FileStream::Mode::Create);
-    writeBmp(picture, file);
+    ReplaceFile(path, [&](Stream& file) { writeBmp(picture, file); });
 }
 
 } // namespace tvx

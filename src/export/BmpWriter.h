@@ -13,7 +13,8 @@ namespace tvx {
 // stream takes fewer bytes.
 void writeBmp(const Bitmap& picture, Stream& out);
 
-// Writes the picture to a new file of that name, replacing one that exists.
+// Writes the picture to a new file of that name, replacing one that exists only once the new one
+// is complete: a failure (a full disk) leaves the old file as it was.
 void saveBmp(const Bitmap& picture, const std::string& path);
 
 } // namespace tvx

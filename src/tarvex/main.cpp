@@ -10,11 +10,24 @@
 
 #include "core/settings/SettingsStore.h"
 #include "core/settings/UserDirectories.h"
+#include "core/text/StandardOptions.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 
+namespace {
+
+constexpr const char* Help =
+    "Usage: Tarvex [--help | --version]\n\n"
+    "Takes photos and videos of the screen: the desktop, a rectangle, a window or the area\n"
+    "around the mouse. Shows its camera window and an icon in the notification area; the\n"
+    "settings are in $XDG_CONFIG_HOME/Xolt/Tvx3.reg. `tvx` does the same from the command line.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Answered before the application object exists, so without a display.
+    if (const auto status = tvx::AnswerStandardOptions(argc, argv, "Tarvex", Help)) return *status;
     tvx::TarvexApplication app(argc, argv);
 
     auto splash = std::make_unique<tvx::TSplashForm>();

@@ -70,6 +70,15 @@ set +e
 [ $? -eq 2 ] || fail "scale 0 must be a usage error"
 set -e
 
+# A description's control characters reach no terminal: escape sequences print as escapes.
+printf 'Step 1\033]0;owned\007\033[2J\nHideDelay: 5' >"$work/esc.txt"
+"$bin/tvx" mtv pack --screen "$work/s.boa" --mouse "$work/m.boa" --track "$work/t.bin" \
+  --description "$work/esc.txt" --scale 1 "$work/esc.mtv"
+"$bin/tvx" info "$work/esc.mtv" >"$work/esc.info"
+! grep -q $'\033' "$work/esc.info" || fail "an escape character reached the output"
+grep -qxF 'description: Step 1\x1b]0;owned\x07\x1b[2J\nHideDelay: 5' "$work/esc.info" ||
+  fail "description printed: $(grep description "$work/esc.info")"
+
 # A damaged lesson is the player's "Invalid file.".
 head -c 100 "$work/l.mtv" >"$work/cut.mtv"
 if "$bin/tvx" info "$work/cut.mtv" 2>"$work/err"; then fail "a cut lesson was read"; fi

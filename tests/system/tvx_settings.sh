@@ -49,9 +49,57 @@ out=$("$bin/tvx" settings --manager)
 [ "$(value AutoSaveNumber "$out")" = "1" ] || fail "reading went past a bad number"
 [ "$(value ManagerProLeft "$out")" = "222" ] || fail "manager default left"
 
-# A damaged store reads as no store.
-printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Xolt\\Tvx3]\n"HideDelay"=dword:zz\n' >"$store"
-[ "$(value HideDelay "$("$bin/tvx" settings)")" = "100" ] || fail "damaged store"
+# A damaged line loses only its own value; reading writes nothing, not even a copy.
+write_store "\"PhotoPath\"=\"$work/shots/\"
+\"AutoSavePriod\"=dword:00000000
+\"AutoSaveNumber\"=dword:00000002
+\"StartMinimized\"=dword:00000001
+\"HideDelay\"=dword:0000012c
+"
+printf 'garbage\n"DrawCursorPhoto"=dword:zz\n\001\033[2J\n' >>"$store"
+out=$("$bin/tvx" settings)
+[ "$(value StartMinimized "$out")" = on ] || fail "values before the damage were lost: $out"
+[ "$(value HideDelay "$out")" = 300 ] || fail "a damaged store lost HideDelay: $out"
+[ ! -e "$store.bad" ] || fail "reading wrote a copy of the store"
+
+# Stored times outside what the options dialog allows are read as the nearest allowed one.
+write_store '"AutoSavePriod"=dword:00000000
+"AutoSaveNumber"=dword:00000002
+"StartMinimized"=dword:00000000
+"HideDelay"=dword:ffffffff
+"DrawCursorPhoto"=dword:00000000
+"PhotoTimer"=dword:7fffffff
+"PlaySound"=dword:00000000
+"SoundFile"=""
+"SmoothContractI"=dword:00000000
+"DrawCursorVideo"=dword:00000000
+"AVIWAV"=dword:00000000
+"VideoTimer"=dword:00000000
+'
+out=$("$bin/tvx" settings)
+[ "$(value HideDelay "$out")" = 1000 ] || fail "hide delay: $(value HideDelay "$out")"
+[ "$(value PhotoTimer "$out")" = 10000 ] || fail "photo timer: $(value PhotoTimer "$out")"
+[ "$(value VideoTimer "$out")" = 10 ] || fail "frame interval: $(value VideoTimer "$out")"
+
+# A stored text with a line break or an escape sequence prints escaped on its own line.
+odd="$work/odd
+HideDelay = 5"$'\033[2J'
+python3 -c 'import sys; b = sys.argv[1].encode() + b"/\0"; print("\"PhotoPath\"=hex(1):" + ",".join("%02x" % c for c in b))' "$odd" |
+  { mkdir -p "$(dirname "$store")"; printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Xolt\\Tvx3]\n'; cat; } >"$store"
+out=$("$bin/tvx" settings)
+[ -d "$odd" ] || fail "the stored photo path was not made"
+[ "$(grep -c '^HideDelay = ' <<<"$out")" -eq 1 ] || fail "a stored path forged a line: $out"
+[ "$(head -n1 <<<"$out")" = "PhotoPath = $work/odd\nHideDelay = 5\x1b[2J/" ] ||
+  fail "escaped path: $(head -n1 <<<"$out")"
+! grep -q $'\033' <<<"$out" || fail "an escape character reached the output"
+
+# A pipe where the store should be blocks neither reading nor the clean-up.
+rm -f "$store"
+mkfifo "$store"
+out=$(timeout 20 "$bin/tvx" settings) || fail "tvx settings on a pipe: status $?"
+[ "$(value HideDelay "$out")" = 100 ] || fail "a pipe is no store"
+timeout 20 "$bin/tvx" purge --today 2007-05-21 >/dev/null || fail "tvx purge on a pipe: status $?"
+rm -f "$store"
 
 # Retention: one week, on 2007-05-21.
 mkdir -p "$work/p" "$work/v" "$work/a/2001-01-01,00-00-00"

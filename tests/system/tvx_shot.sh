@@ -14,6 +14,7 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  umount -l "$work/full" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -304,4 +305,26 @@ for args in "--scale 11" "--scale 1/0" "--scale 0" "--target rect:5,5,5,9" "--ta
   set -e
   [ $status -eq 2 ] || fail "$args: status $status, a usage error expected"
 done
+# --- A full disk (a small tmpfs of our own, where mounting is allowed): the photo that was there
+# stays whole, and the message names the file and the system's reason.
+mkdir "$work/full"
+if mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null; then
+  shot --target rect:0,0,8,8 -o "$work/full/photo.bmp"
+  cp "$work/full/photo.bmp" "$work/kept.bmp"
+  set +e
+  shot -o "$work/full/photo.bmp" 2>"$work/err"
+  status=$?
+  set -e
+  kept_status=0
+  cmp "$work/kept.bmp" "$work/full/photo.bmp" || kept_status=1
+  names=$(ls -A "$work/full")
+  umount -l "$work/full"
+  [ $status -eq 1 ] || fail "a photo larger than the disk: status $status"
+  [ "$(cat "$work/err")" = "Stream write error in file \"$work/full/photo.bmp\". No space left on device" ] ||
+    fail "full disk: $(cat "$work/err")"
+  [ $kept_status -eq 0 ] || fail "a full disk damaged the old photo"
+  [ "$names" = photo.bmp ] || fail "left on the full disk: $names"
+else
+  echo "SKIP: full disk (cannot mount a tmpfs here)"
+fi
 echo "tvx shot: all checks passed"

@@ -1,7 +1,6 @@
 #include "core/io/AtomicFile.h"
 
 #include "core/Error.h"
-#include "core/io/FileStream.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,11 +9,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace tvx {
 
 namespace {
+
+// Names tried for the temporary file before giving up: each taken one was made by someone else.
+constexpr int MaxNameAttempts = 100;
 
 [[noreturn]] void fail(const std::string& path, int error) {
     throw Error("Cannot write file \"" + path + "\". " + std::strerror(error));
@@ -25,85 +26,138 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
-// Owns the temporary file until it has been renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& path) {
-        std::vector<char> name(path.begin(), path.end());
-        const char suffix[] = ".XXXXXX";
-        name.insert(name.end(), suffix, suffix + sizeof suffix);
-        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (m_fd < 0)
-            fail(path, errno);
-        m_name = name.data();
-    }
-    ~TemporaryFile() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_name.empty())
-            ::unlink(m_name.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+// The file a name stands for: the target of a link to an existing file, else the name itself
+// (a link to nothing is replaced like a missing file).
+std::string followLinks(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
 
-    int fd() const { return m_fd; }
-    const std::string& name() const { return m_name; }
-    int close() {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-    void release() { m_name.clear(); }
-
-private:
-    int m_fd = -1;
-    std::string m_name;
-};
+int openRetrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
 
 } // namespace
 
-void ReplaceFile(const std::string& path, std::string_view content, mode_t mode) {
-    TemporaryFile temporary(path);
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::write(temporary.fd(), data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail(path, n < 0 ? errno : EIO);
-        data += n;
-        left -= std::size_t(n);
+AtomicFile::AtomicFile(const std::string& path, std::optional<mode_t> mode)
+    : m_path(path), m_mode(mode) {
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) fail(path, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        const int fd = openRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) fail(path, errno);
+        m_file.emplace(FileStream::adopt(fd, path));
+        return;
     }
-    if (::fchmod(temporary.fd(), mode) != 0 || ::fsync(temporary.fd()) != 0)
-        fail(path, errno);
-    if (temporary.close() != 0)
-        fail(path, errno);
-    if (::rename(temporary.name().c_str(), path.c_str()) != 0)
-        fail(path, errno);
-    temporary.release();
+    m_path = followLinks(path);
+    // The temporary file is never more open than the final one will be: it is made with the
+    // final bits (less the umask), and commit sets exact bits where they were asked for or kept.
+    mode_t createMode = 0666;
+    if (mode) {
+        createMode = *mode & 07777;
+    } else if (exists) {
+        createMode = existing.st_mode & 0777;
+        m_mode = createMode;
+    }
+    const std::string prefix = m_path + ".tmp-" + std::to_string(::getpid()) + "-";
+    for (int n = 1;; ++n) {
+        std::string name = prefix + std::to_string(n);
+        const int fd =
+            openRetrying(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd >= 0) {
+            m_temporary = std::move(name);
+            m_file.emplace(FileStream::adopt(fd, path));
+            return;
+        }
+        // A taken name belongs to someone else: it is passed over, never removed.
+        if (errno != EEXIST || n == MaxNameAttempts) fail(path, errno);
+    }
+}
+
+AtomicFile::~AtomicFile() {
+    if (m_temporary.empty()) return;
+    m_file.reset();
+    ::unlink(m_temporary.c_str());
+}
+
+void AtomicFile::commit() {
+    if (m_temporary.empty()) {
+        m_file->close();
+        return;
+    }
+    const int fd = m_file->handle();
+    if (m_mode && ::fchmod(fd, *m_mode) != 0) fail(m_path, errno);
+    if (::fsync(fd) != 0) fail(m_path, errno);
+    m_file->close();
+    if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) fail(m_path, errno);
+    m_temporary.clear();
     // The rename itself reaches the disk with the directory.
-    const int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = openRetrying(directoryOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
 }
 
-std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxSize) {
+void ReplaceFile(const std::string& path, std::string_view content, mode_t mode) {
+    AtomicFile file(path, mode);
+    file.stream().writeBuffer(content.data(), content.size());
+    file.commit();
+}
+
+void ReplaceFile(const std::string& path, const std::function<void(Stream&)>& write,
+                 std::optional<mode_t> mode) {
+    AtomicFile file(path, mode);
+    write(file.stream());
+    file.commit();
+}
+
+std::optional<FileStream> OpenRegularFile(const std::string& path) {
+    const auto refuse = [&](const char* reason) -> std::optional<FileStream> {
+        throw Error("Cannot open file \"" + path + "\". " + reason);
+    };
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT)
-        return std::nullopt;
-    FileStream file(path, FileStream::Mode::OpenRead);
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? std::nullopt : refuse(std::strerror(errno));
+    // Refused before opening: opening a pipe for reading waits for a writer, and opening a
+    // device can act on it.
+    if (S_ISDIR(info.st_mode)) return refuse(std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode)) return refuse("Not a regular file");
+    // The name may have changed hands since: open without waiting and look again at what opened.
+    const int fd = openRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT ? std::nullopt : refuse(std::strerror(errno));
+    FileStream file = FileStream::adopt(fd, path);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return refuse("Not a regular file");
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return file;
+}
+
+std::string ReadStreamStart(Stream& stream, std::size_t maxSize) {
     std::string content;
     char block[16384];
     while (content.size() < maxSize) {
-        const std::size_t n = file.read(block, std::min(sizeof block, maxSize - content.size()));
+        const std::size_t n = stream.read(block, std::min(sizeof block, maxSize - content.size()));
         if (n == 0)
             break;
         content.append(block, n);
     }
     return content;
+}
+
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxSize) {
+    auto file = OpenRegularFile(path);
+    if (!file) return std::nullopt;
+    return ReadStreamStart(*file, maxSize);
 }
 
 } // namespace tvx

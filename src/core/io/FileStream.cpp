@@ -35,6 +35,13 @@ FileStream FileStream::borrow(int fd, const std::string& name) {
     return stream;
 }
 
+FileStream FileStream::adopt(int fd, const std::string& path) {
+    FileStream stream;
+    stream.m_path = path;
+    stream.m_fd = fd;
+    return stream;
+}
+
 FileStream::FileStream(FileStream&& other) noexcept
     : m_path(std::move(other.m_path)), m_fd(other.m_fd), m_owned(other.m_owned) {
     other.m_fd = -1;
@@ -50,8 +57,7 @@ std::size_t FileStream::read(void* buffer, std::size_t count) {
         const ssize_t n = ::read(m_fd, buffer, count);
         if (n >= 0)
             return std::size_t(n);
-        if (errno != EINTR)
-            throw StreamReadError();
+        if (errno != EINTR) throw StreamReadError(m_path, errno);
     }
 }
 
@@ -60,8 +66,7 @@ std::size_t FileStream::write(const void* buffer, std::size_t count) {
         const ssize_t n = ::write(m_fd, buffer, count);
         if (n >= 0)
             return std::size_t(n);
-        if (errno != EINTR)
-            throw StreamWriteError();
+        if (errno != EINTR) throw StreamWriteError(m_path, errno);
     }
 }
 
@@ -75,9 +80,16 @@ std::int64_t FileStream::seek(std::int64_t offset, SeekOrigin origin) {
     return std::int64_t(at);
 }
 
+void FileStream::close() {
+    if (m_fd < 0 || !m_owned) return;
+    const int fd = m_fd;
+    m_fd = -1;
+    // The descriptor is gone whatever close reports, so it is never retried (POSIX 2024).
+    if (::close(fd) != 0 && errno != EINTR) throw StreamWriteError(m_path, errno);
+}
+
 void FileStream::truncate(std::int64_t size) {
-    if (::ftruncate(m_fd, off_t(size)) != 0)
-        throw StreamWriteError();
+    if (::ftruncate(m_fd, off_t(size)) != 0) throw StreamWriteError(m_path, errno);
 }
 
 } // namespace tvx

@@ -45,8 +45,18 @@ int hexDigit(char c) {
     return -1;
 }
 
+// Whether a line can go on a hex list: hex digits, commas and blanks only (and perhaps the "\\"
+// that continues it once more).
+bool isHexContinuation(std::string_view line) {
+    if (!line.empty() && line.back() == '\\') line.remove_suffix(1);
+    for (const char c : line)
+        if (hexDigit(c) < 0 && c != ',' && !isBlank(c)) return false;
+    return true;
+}
+
 // Lines of the file without their surrounding blanks, with the hex lists that go on over several
-// lines (a trailing "\\") joined.
+// lines (a trailing "\\") joined. Only a line that looks like more of the list is joined, so a
+// damaged line ending in "\\" cannot take the value on the next line with it.
 std::vector<std::string> logicalLines(std::string_view text) {
     std::vector<std::string> lines;
     std::string current;
@@ -55,6 +65,10 @@ std::vector<std::string> logicalLines(std::string_view text) {
         const auto end = text.find('\n');
         const std::string_view line = trimmed(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (continued && !isHexContinuation(line)) {
+            lines.push_back(std::move(current));
+            current.clear();
+        }
         continued = !line.empty() && line.back() == '\\';
         current.append(line.substr(0, continued ? line.size() - 1 : line.size()));
         if (!continued) {
@@ -212,32 +226,40 @@ void appendHex(std::string& out, const std::vector<std::uint8_t>& bytes) {
 
 } // namespace
 
-std::optional<RegistryKey> parse(std::string_view text, std::string_view keyPath) {
-    if (text.size() > MaxFileSize)
-        return std::nullopt;
+Contents parse(std::string_view text, std::string_view keyPath) {
+    Contents result;
+    if (text.size() > MaxFileSize) {
+        // Read what fits, up to its last whole line.
+        text = text.substr(0, MaxFileSize);
+        const auto lastBreak = text.rfind('\n');
+        text = lastBreak == std::string_view::npos ? std::string_view() : text.substr(0, lastBreak);
+        result.damaged = true;
+    }
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     const auto lines = logicalLines(text);
-    if (lines.empty() || lines[0] != "REGEDIT4")
-        return std::nullopt;
+    std::size_t first = 0;
+    if (!lines.empty() && lines[0] == "REGEDIT4") first = 1;
     RegistryKey key;
     bool inKey = false;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    bool keySeen = false;
+    for (std::size_t i = first; i < lines.size(); ++i) {
         const std::string_view line = trimmed(lines[i]);
         if (line.empty() || line[0] == ';')
             continue;
-        if (line[0] == '[') {
-            if (line.back() != ']' || !sameText(line.substr(1, line.size() - 2), keyPath))
-                return std::nullopt;
-            inKey = true;
+        if (first == 0) result.damaged = true; // content without the header
+        if (line[0] == '[' && line.back() == ']') {
+            inKey = sameText(line.substr(1, line.size() - 2), keyPath);
+            keySeen = keySeen || inKey;
+            result.damaged = result.damaged || !inKey;
             continue;
         }
-        if (!inKey || !parseValueLine(line, key))
-            return std::nullopt;
+        // Anything else is one value of the key or damage; a malformed section line changes
+        // nothing about where the values after it belong.
+        if (!inKey || !parseValueLine(line, key)) result.damaged = true;
     }
-    if (!inKey)
-        return std::nullopt;
-    return key;
+    if (keySeen) result.key = std::move(key);
+    return result;
 }
 
 std::string format(const RegistryKey& key, std::string_view keyPath) {

@@ -70,7 +70,7 @@ std::optional<RegistryKey> RegFileStore::readKey() const {
     try {
         // One byte more than a store may hold, so that an oversized file reads as damaged.
         const auto text = ReadFileStart(m_storePath, RegFile::MaxFileSize + 1);
-        return text ? RegFile::parse(*text) : std::nullopt;
+        return text ? RegFile::parse(*text).key : std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -83,10 +83,20 @@ bool RegFileStore::writeKey(const std::function<void(RegistryKey&)>& change) {
         const StoreLock lock(m_storePath);
         if (!lock.held())
             return false;
-        // A missing file starts an empty key and a damaged one is replaced; a file that exists
-        // but cannot be read now fails the write, so that a passing error never wipes the values.
-        const auto text = ReadFileStart(m_storePath, RegFile::MaxFileSize + 1);
-        RegistryKey key = (text ? RegFile::parse(*text) : std::nullopt).value_or(RegistryKey());
+        // A missing file starts an empty key. A file that exists but cannot be read (or is no
+        // regular file) fails the write, so that a passing error never wipes the values.
+        RegistryKey key;
+        if (auto file = OpenRegularFile(m_storePath)) {
+            const auto contents = RegFile::parse(ReadStreamStart(*file, RegFile::MaxFileSize + 1));
+            key = contents.key.value_or(RegistryKey());
+            // The values that could be read go on; the file as it was is kept beside the store
+            // before the repaired one replaces it, so that what was skipped can still be found.
+            if (contents.damaged) {
+                file->setPosition(0);
+                ReplaceFile(
+                    damagedCopyPath(), [&](Stream& out) { out.copyFrom(*file, 0); }, 0600);
+            }
+        }
         change(key);
         ReplaceFile(m_storePath, RegFile::format(key), 0600);
         return true;

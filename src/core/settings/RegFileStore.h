@@ -12,7 +12,9 @@ namespace tvx {
 // A write takes an exclusive lock on a lock file beside the store for its whole
 // read-change-write, and replaces the file by renaming a complete new one over it: two programs
 // writing at once each keep the other's values, and a reader never meets half a file. Reads take
-// no lock. A damaged file reads as a missing key; the next write replaces it.
+// no lock, and read only a regular file (a pipe in its place never blocks them). A damaged line
+// loses only its own value: the others are read and written on, and the next write first keeps
+// the damaged file as it was in Tvx3.reg.bad (private, like the store) beside it.
 class RegFileStore : public SettingsStore {
 public:
     // Empty paths make every access fail cleanly (no home directory to keep settings in).
@@ -28,6 +30,7 @@ public:
 
     const std::string& storePath() const { return m_storePath; }
     const std::string& autostartPath() const { return m_autostartPath; }
+    std::string damagedCopyPath() const { return m_storePath + ".bad"; }
 
 private:
     std::string m_storePath;

@@ -40,6 +40,24 @@ void SettingsReader::number(const char* name, std::uint32_t& target) {
         target = value->asDWord();
 }
 
+namespace {
+
+std::int64_t clamped(std::int64_t value, NumberRange range) {
+    return std::clamp(value, range.low, range.high);
+}
+
+} // namespace
+
+void SettingsReader::number(const char* name, std::int32_t& target, NumberRange range) {
+    if (const RegistryValue* value = dword(name))
+        target = std::int32_t(clamped(std::int32_t(value->asDWord()), range));
+}
+
+void SettingsReader::number(const char* name, std::uint32_t& target, NumberRange range) {
+    if (const RegistryValue* value = dword(name))
+        target = std::uint32_t(clamped(value->asDWord(), range));
+}
+
 void SettingsReader::flag(const char* name, bool& target) {
     if (const RegistryValue* value = dword(name))
         target = value->asDWord() != 0;

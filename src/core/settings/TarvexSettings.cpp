@@ -1,6 +1,5 @@
 #include "core/settings/TarvexSettings.h"
 
-#include "core/settings/SettingsReader.h"
 #include "core/settings/SettingsWriter.h"
 
 namespace tvx {
@@ -27,15 +26,15 @@ TarvexSettings TarvexSettings::StartUpRead(const SettingsStore& store,
     r.number("AutoSavePriod", s.AutoSave.AutoSavePriod);
     r.number("AutoSaveNumber", s.AutoSave.AutoSaveNumber);
     r.flag("StartMinimized", s.StartMinimized);
-    r.number("HideDelay", s.HideDelay);
+    r.number("HideDelay", s.HideDelay, HideDelayRange);
     r.flag("DrawCursorPhoto", s.DrawCursorPhoto);
-    r.number("PhotoTimer", s.PhotoTimer);
+    r.number("PhotoTimer", s.PhotoTimer, PhotoTimerRange);
     r.flag("PlaySound", s.PlaySound);
     r.text("SoundFile", s.SoundFile);
     r.flag("SmoothContractI", s.SmoothContractI);
     r.flag("DrawCursorVideo", s.DrawCursorVideo);
     r.flag("AVIWAV", s.AVIWAV);
-    r.number("VideoTimer", s.VideoTimer);
+    r.number("VideoTimer", s.VideoTimer, VideoTimerRange);
     r.flag("ClickNotify", s.ClickNotify);
     r.flag("SmoothContractV", s.SmoothContractV);
     r.flag("VideoProc", s.VideoProc);
@@ -43,7 +42,7 @@ TarvexSettings TarvexSettings::StartUpRead(const SettingsStore& store,
     r.text("ShutterShortcutKey", s.ShutterShortcutKey);
     r.number("CaptureProLeft", s.CaptureProLeft);
     r.number("CaptureProTop", s.CaptureProTop);
-    r.number("PCMFormat", s.PCMFormat);
+    r.number("PCMFormat", s.PCMFormat, PCMFormatRange);
     if (s.ShutterShortcutKey.empty())
         s.ShutterShortcutKey = NoShortcutText;
     s.AutoSaveDirsFailed = !s.AutoSave.resolveDirectories(tempDir);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/settings/AutoSaveSettings.h"
 #include "core/image/Geometry.h"
+#include "core/settings/AutoSaveSettings.h"
+#include "core/settings/SettingsReader.h"
 #include "core/settings/SettingsStore.h"
 #include "core/text/ShortcutText.h"
 
@@ -9,6 +10,15 @@
 #include <string>
 
 namespace tvx {
+
+// What the options dialog lets the user choose, in the stored units (times in milliseconds; the
+// dialog shows centiseconds). The start-up read brings stored numbers into these ranges, so that
+// a value no dialog can store (a hide delay of 0xFFFFFFFF ms is 49 days) cannot stall a capture.
+inline constexpr NumberRange HideDelayRange{100, 1000};
+inline constexpr NumberRange PhotoTimerRange{0, 10000};
+inline constexpr NumberRange VideoTimerRange{10, 10000};
+// The recording formats 1 to 20, and 0 for none.
+inline constexpr NumberRange PCMFormatRange{0, 20};
 
 // The capture program's settings, each under its stored name, with its default. Times are in
 // milliseconds.
@@ -48,7 +58,8 @@ struct TarvexSettings {
     static TarvexSettings Defaults(const std::string& programDirectory);
 
     // The start-up read: the defaults, then the values of the key from PhotoPath to PCMFormat in
-    // their order under SettingsReader's rules, then an empty shortcut text becomes "(none)", and
+    // their order under SettingsReader's rules (HideDelay, PhotoTimer, VideoTimer and PCMFormat
+    // brought into their ranges), then an empty shortcut text becomes "(none)", and
     // the auto-save directories are resolved against tempDir (setting AutoSaveDirsFailed). The
     // caller runs the clean-up when AutoSaveDirsFailed is off. FlashCaptureRect and
     // CaptureRectColor keep their defaults here: ReadTargetFrame reads them.

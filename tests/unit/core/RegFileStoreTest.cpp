@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tvx;
 using tvx::testing::ScopedEnv;
@@ -53,15 +56,74 @@ TEST_F(RegFileStoreTest, WriteCreatesAPrivateFileAndKeepsOtherValues) {
     EXPECT_EQ(entries("config/Xolt"), (std::set<std::string>{"Tvx3.reg", "Tvx3.reg.lock"}));
 }
 
-TEST_F(RegFileStoreTest, ADamagedFileReadsAsNoKeyAndTheNextWriteReplacesIt) {
-    dir.write("config/Xolt/Tvx3.reg", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Xolt\\Tvx3]\n"
-                                      "\"HideDelay\"=dword:0000\"\n");
-    EXPECT_FALSE(store.readKey());
-    ASSERT_TRUE(store.writeKey(
-        [](RegistryKey& key) { key.setValue("PCMFormat", RegistryValue::dword(3)); }));
-    const auto key = store.readKey();
+// One damaged line of the store (garbage appended by hand, a line cut short) loses only its own
+// value, as a damaged registry value would: the others are read, the next write carries them
+// on, and the damaged file is kept as it was beside the store before that write replaces it.
+TEST_F(RegFileStoreTest, ADamagedLineLosesOnlyItsValueAndTheFileIsKept) {
+    TarvexSettings options;
+    options.HideDelay = 700;
+    options.AutoSave = {"/p/", "/v/", "/a/", 0, 9};
+    ASSERT_TRUE(options.WriteOptions(store, false, "/usr/bin/Tarvex"));
+    const std::string damaged =
+        dir.read("config/Xolt/Tvx3.reg") + "\"PCMFormat\"=dword:0000\"\n\x01garbage\x1b[2J\n";
+    dir.write("config/Xolt/Tvx3.reg", damaged);
+
+    auto key = store.readKey();
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->values().size(), 1u);
+    EXPECT_EQ(key->value("HideDelay")->asDWord(), 700u);
+    EXPECT_EQ(key->value("AudioPath")->asText(), "/a/");
+    EXPECT_EQ(key->value("AutoSavePriod")->asDWord(), 0u);
+    EXPECT_EQ(key->value("PCMFormat")->asDWord(), 20u) << "the line before the damaged one";
+
+    // The capture program's exit write keeps every option that could be read.
+    TarvexSettings exit;
+    exit.CaptureProLeft = 12;
+    ASSERT_TRUE(exit.WriteExit(store));
+    key = store.readKey();
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->value("HideDelay")->asDWord(), 700u);
+    EXPECT_EQ(key->value("AutoSaveNumber")->asDWord(), 9u);
+    EXPECT_EQ(key->value("CaptureProLeft")->asDWord(), 12u);
+    EXPECT_FALSE(RegFile::parse(dir.read("config/Xolt/Tvx3.reg")).damaged);
+
+    EXPECT_EQ(dir.read("config/Xolt/Tvx3.reg.bad"), damaged);
+    struct stat info {};
+    ASSERT_EQ(::stat(store.damagedCopyPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(entries("config/Xolt"),
+              (std::set<std::string>{"Tvx3.reg", "Tvx3.reg.bad", "Tvx3.reg.lock"}));
+    // A sound store makes no copy: the kept one stays as it was.
+    ASSERT_TRUE(exit.WriteExit(store));
+    EXPECT_EQ(dir.read("config/Xolt/Tvx3.reg.bad"), damaged);
+}
+
+// A pipe where the store should be must not hang the programs (or tvx settings, tvx purge) on
+// an open that waits for a writer: reading gives no key and writing fails, at once.
+TEST_F(RegFileStoreTest, APipeInPlaceOfTheStoreNeverBlocks) {
+    std::filesystem::create_directories(dir / "config/Xolt");
+    ASSERT_EQ(::mkfifo(store.storePath().c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool read = store.readKey().has_value();
+        const bool written = store.writeKey([](RegistryKey&) {});
+        ::_exit(!read && !written ? 0 : 1);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int waited = 0; waited < 1000 && done == 0; ++waited) {
+        done = ::waitpid(child, &status, WNOHANG);
+        if (done == 0) ::usleep(10000);
+    }
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "reading a pipe as the store blocked";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat info {};
+    ASSERT_EQ(::lstat(store.storePath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was replaced";
 }
 
 TEST_F(RegFileStoreTest, AFailedWriteChangesNothing) {

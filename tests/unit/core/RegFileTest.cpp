@@ -46,8 +46,9 @@ TEST(RegFile, EveryValueComesBackWithItsType) {
     key.setValue("name with \"quotes\" and \\", RegistryValue::dword(7));
     const std::string text = RegFile::format(key);
     const auto back = RegFile::parse(text);
-    ASSERT_TRUE(back) << text;
-    EXPECT_EQ(*back, key);
+    ASSERT_TRUE(back.key) << text;
+    EXPECT_EQ(*back.key, key);
+    EXPECT_FALSE(back.damaged);
     // A line break in a text never starts a line of its own.
     EXPECT_EQ(text.find("\n\"Injected\""), std::string::npos);
     EXPECT_NE(text.find("\"Lines\"=hex(1):6f,6e,65,0a,74,77,6f,0d,0a,"), std::string::npos);
@@ -65,7 +66,9 @@ TEST(RegFile, ReadsWhatOtherEditorsWrite) {
                              "@=\"default\"\r\n"
                              "\"d\"=hex(2):25,00\r\n"
                              "\r\n";
-    const auto key = RegFile::parse(text);
+    const auto contents = RegFile::parse(text);
+    EXPECT_FALSE(contents.damaged);
+    const auto& key = contents.key;
     ASSERT_TRUE(key);
     ASSERT_TRUE(key->value("A"));
     EXPECT_EQ(key->value("A")->asDWord(), 0x1Fu);
@@ -76,39 +79,82 @@ TEST(RegFile, ReadsWhatOtherEditorsWrite) {
     EXPECT_FALSE(key->value("d")->isText()) << "an expandable text is not a plain text";
 }
 
-TEST(RegFile, DamagedTextReadsAsNoKey) {
+// Whatever is damaged costs only itself: the values around it are read, and the damage is
+// reported so that the store keeps the file before it writes a repaired one.
+TEST(RegFile, ADamagedLineLosesOnlyItself) {
     const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Xolt\\Tvx3]\n";
-    const std::string damaged[] = {
-        "",
-        "REGEDIT4\n",                     // a file without the key: the key is missing
-        "REGEDIT5\n" + head.substr(9),
-        "Windows Registry Editor Version 5.00\n" + head.substr(9),
-        "\n" + head,                      // the header must come first
-        "REGEDIT4\n\"a\"=dword:1\n",      // a value outside any key
-        "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Other]\n\"a\"=dword:1\n",
-        head + "[HKEY_CURRENT_USER\\Software\\Other]\n",
-        head + "[HKEY_CURRENT_USER\\Software\\Xolt\\Tvx3\n",
-        head + "\"a\"=\"unterminated\n",
-        head + "\"a\"=\"bad \\n escape\"\n",
-        head + "\"a\"=\"text\" trailing\n",
-        head + "\"a\"=dword:123456789\n",
-        head + "\"a\"=dword:\n",
-        head + "\"a\"=dword:12g4\n",
-        head + "\"a\"=hex:123\n",
-        head + "\"a\"=hex:01,\n",
-        head + "\"a\"=hex:01,,02\n",
-        head + "\"a\"=hex(:01\n",
-        head + "\"a\"=hex(zz):01\n",
-        head + "\"a\"=-\n",               // a deletion belongs in an import, not in the store
-        head + "\"a\"=\n",
-        head + "a=dword:1\n",
-        head + "\"a\"dword:1\n",
-        head + "\"a\"=dword:1\ngarbage\n",
+    const std::string damagedLines[] = {
+        "garbage",
+        "\x01\x02\x1b[31m\xff\xfe",
+        "[HKEY_CURRENT_USER\\Software\\Xolt\\Tvx3", // a section line without its end
+        "\"a\"=\"unterminated",
+        "\"a\"=\"bad \\n escape\"",
+        "\"a\"=\"text\" trailing",
+        "\"a\"=dword:123456789",
+        "\"a\"=dword:",
+        "\"a\"=dword:12g4",
+        "\"a\"=hex:123",
+        "\"a\"=hex:01,",
+        "\"a\"=hex:01,,02",
+        "\"a\"=hex(:01",
+        "\"a\"=hex(zz):01",
+        "\"a\"=-", // a deletion belongs in an import, not in the store
+        "\"a\"=",
+        "a=dword:1",
+        "\"a\"dword:1",
+        "\"a\"=hex:01,\\", // a continued list must not take the next value with it
+        "garbage \\",
     };
-    for (const auto& text : damaged)
-        EXPECT_FALSE(RegFile::parse(text)) << text;
-    EXPECT_TRUE(RegFile::parse(head)) << "a key without values is a key";
-    EXPECT_FALSE(RegFile::parse(head + std::string(RegFile::MaxFileSize, ';')));
+    for (const auto& line : damagedLines) {
+        const auto contents =
+            RegFile::parse(head + "\"before\"=dword:1\n" + line + "\n\"after\"=dword:2\n");
+        EXPECT_TRUE(contents.damaged) << line;
+        ASSERT_TRUE(contents.key) << line;
+        RegistryKey want;
+        want.setValue("before", RegistryValue::dword(1));
+        want.setValue("after", RegistryValue::dword(2));
+        EXPECT_EQ(*contents.key, want) << line;
+    }
+}
+
+TEST(RegFile, FilesOfOtherShapesKeepWhatBelongsToTheKey) {
+    const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Xolt\\Tvx3]\n";
+    struct Case {
+        std::string text;
+        bool damaged;
+        std::vector<std::string> names; // the values read; none at all when the key is missing
+        bool key = true;
+    };
+    const Case cases[] = {
+        {"", false, {}, false},
+        {"REGEDIT4\n", false, {}, false}, // a file without the key: the key is missing
+        {head, false, {}},                // a key without values is a key
+        {"REGEDIT5\n" + head.substr(9) + "\"a\"=dword:1\n", true, {"a"}},
+        {"\n" + head + "\"a\"=dword:1\n", true, {"a"}}, // the header must come first
+        {"REGEDIT4\n\"a\"=dword:1\n", true, {}, false}, // a value outside any key
+        {"REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Other]\n\"a\"=dword:1\n", true, {}, false},
+        {head + "\"a\"=dword:1\n[HKEY_CURRENT_USER\\Software\\Other]\n\"b\"=dword:1\n" +
+             head.substr(10) + "\"c\"=dword:1\n",
+         true,
+         {"a", "c"}},
+        // Cut in the middle of a line, as a full disk leaves a file written in place.
+        {head + "\"a\"=dword:1\n\"b\"=\"/home/me/Pict", true, {"a"}},
+        // Larger than a store may be: read up to the last whole line that fits.
+        {head + "\"a\"=dword:1\n" + std::string(RegFile::MaxFileSize, ';') + "\n\"late\"=dword:1\n",
+         true,
+         {"a"}},
+    };
+    for (const auto& c : cases) {
+        const auto contents = RegFile::parse(c.text);
+        const std::string shown = c.text.substr(0, 120);
+        EXPECT_EQ(contents.damaged, c.damaged) << shown;
+        ASSERT_EQ(contents.key.has_value(), c.key) << shown;
+        if (!contents.key) continue;
+        std::vector<std::string> names;
+        for (const auto& [name, value] : contents.key->values())
+            names.push_back(name);
+        EXPECT_EQ(names, c.names) << shown;
+    }
 }
 
 TEST(RegFile, NamesCompareWithoutCase) {

@@ -48,7 +48,7 @@ protected:
         TarvexSettings s;
         s.AutoSave = {dir / "p/", dir / "v/", dir / "a/", 2, 12};
         s.StartMinimized = true;
-        s.HideDelay = 5;
+        s.HideDelay = 500;
         s.DrawCursorPhoto = true;
         s.PhotoTimer = 3000;
         s.PlaySound = false;
@@ -302,8 +302,67 @@ TEST_F(SettingsTest, NumbersAreSigned32BitAndSwitchesAnyNonZero) {
     const TarvexSettings got = readTarvex();
     EXPECT_EQ(got.AutoSave.AutoSaveNumber, -1);
     EXPECT_TRUE(got.StartMinimized);
-    EXPECT_EQ(got.HideDelay, 0xFFFFFFFFu);
+    EXPECT_EQ(got.HideDelay, 1000u) << "unsigned: the far end of its range";
     EXPECT_TRUE(got.DrawCursorPhoto);
+}
+
+// A time no options dialog can store would stall the capture (0xFFFFFFFF ms of hide delay is
+// 49 days with input ignored): it is read as the nearest time the dialog allows.
+TEST_F(SettingsTest, StoredTimesAreBroughtIntoTheRangesTheDialogAllows) {
+    std::filesystem::create_directories(dir / "p");
+    std::filesystem::create_directories(dir / "v");
+    std::filesystem::create_directories(dir / "a");
+    ASSERT_TRUE(changedOptions().WriteOptions(store, false, bin + "Tarvex"));
+    TarvexSettings exit;
+    exit.CaptureProLeft = 7;
+    ASSERT_TRUE(exit.WriteExit(store));
+    struct Case {
+        const char* name;
+        std::uint32_t stored;
+        std::int64_t read;
+    };
+    const Case cases[] = {
+        {"HideDelay", 0, 100},
+        {"HideDelay", 5, 100},
+        {"HideDelay", 100, 100},
+        {"HideDelay", 550, 550},
+        {"HideDelay", 1000, 1000},
+        {"HideDelay", 1001, 1000},
+        {"HideDelay", 0xFFFFFFFF, 1000},
+        {"PhotoTimer", 0, 0},
+        {"PhotoTimer", 10000, 10000},
+        {"PhotoTimer", 10001, 10000},
+        {"PhotoTimer", 0x80000000, 10000},
+        {"VideoTimer", 0, 10},
+        {"VideoTimer", 9, 10},
+        {"VideoTimer", 10, 10},
+        {"VideoTimer", 10000, 10000},
+        {"VideoTimer", 0xFFFFFFFF, 10000},
+        {"PCMFormat", 0, 0},
+        {"PCMFormat", 20, 20},
+        {"PCMFormat", 21, 20},
+        {"PCMFormat", 0xFFFFFFFF, 0},
+    };
+    for (const auto& c : cases) {
+        set(c.name, RegistryValue::dword(c.stored));
+        const TarvexSettings got = readTarvex();
+        const std::string name = c.name;
+        const std::int64_t read = name == "HideDelay"    ? got.HideDelay
+                                  : name == "PhotoTimer" ? got.PhotoTimer
+                                  : name == "VideoTimer" ? got.VideoTimer
+                                                         : got.PCMFormat;
+        EXPECT_EQ(read, c.read) << c.name << " stored as " << c.stored;
+        EXPECT_EQ(got.CaptureProLeft, 7) << "the reading goes on after " << c.name;
+        set(c.name, RegistryValue::dword(c.read)); // back in range for the next case
+    }
+    // The retention period is not brought into a range: a count or unit no dialog can store
+    // turns the clean-up off, where the nearest allowed one would start deleting captures.
+    set("AutoSaveNumber", RegistryValue::dword(0));
+    set("AutoSavePriod", RegistryValue::dword(7));
+    const TarvexSettings got = readTarvex();
+    EXPECT_EQ(got.AutoSave.AutoSaveNumber, 0);
+    EXPECT_EQ(got.AutoSave.AutoSavePriod, 7);
+    EXPECT_FALSE(RetentionLimitDays(got.AutoSave.retention()));
 }
 
 TEST_F(SettingsTest, DirectoriesThatCannotExistFallBackToTheirDefaults) {
@@ -391,7 +450,7 @@ TEST_F(SettingsTest, ManagerReadsItsWindowAndTheSharedValues) {
     const TarvexSettings tarvex = readTarvex();
     EXPECT_EQ(tarvex.AutoSave.AutoSaveNumber, 3);
     EXPECT_EQ(tarvex.AutoSave.AutoSavePriod, 0);
-    EXPECT_EQ(tarvex.HideDelay, 5u);
+    EXPECT_EQ(tarvex.HideDelay, 500u);
 }
 
 } // namespace
