@@ -1,17 +1,15 @@
 #include "TMainForm.h"
 
 #include "CameraLayout.h"
-#include "capture/CaptureEngine.h"
 #include "CaptureSound.h"
 #include "NotificationIcon.h"
-#include "appshell/Prompts.h"
 #include "TrayStatus.h"
+#include "appshell/Prompts.h"
+#include "capture/CaptureEngine.h"
 
 #include "core/image/CaptureScale.h"
-#include "core/settings/DateFileName.h"
-#include "core/text/ErrorReport.h"
-#include "core/image/ScaleImage.h"
 #include "core/settings/SettingsStore.h"
+#include "core/text/ErrorReport.h"
 #include "core/text/ShortcutText.h"
 #include "core/text/StepTrace.h"
 #include "widgets/BitmapImage.h"
@@ -49,12 +47,20 @@ namespace {
 
 namespace cam = camera;
 
-QImage resource(const QString& name) { return QImage(QStringLiteral(":/tarvex/") + name); }
-QImage bitmapResource(int id) { return resource(QString::number(id) + QStringLiteral(".png")); }
+QImage resource(const QString& name) {
+    return QImage(QStringLiteral(":/tarvex/") + name);
+}
+QImage bitmapResource(int id) {
+    return resource(QString::number(id) + QStringLiteral(".png"));
+}
 
-QRect place(const cam::Box& box) { return QRect(box.x, box.y, box.w, box.h); }
+QRect place(const cam::Box& box) {
+    return QRect(box.x, box.y, box.w, box.h);
+}
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The system's tick count: milliseconds of a steady clock, as a 32-bit count that wraps.
 std::uint32_t tickCount() {
@@ -92,7 +98,7 @@ QImage withGlyph(const QImage& face, const QImage& glyph) {
 
 TMainForm::TMainForm(const Environment& environment, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_env(environment),
-      m_sound(std::make_unique<CaptureSound>()) {
+      m_photo(*environment.engine, *this), m_sound(std::make_unique<CaptureSound>()) {
     setWindowTitle(QStringLiteral("Tarvex3"));
     setWindowIcon(QIcon(QStringLiteral(":/tarvex/tarvex.png")));
     setFixedSize(cam::Width, cam::Height);
@@ -270,8 +276,8 @@ void TMainForm::createTray() {
     auto item = [this](const char* caption, int image) {
         QAction* action = TrayPopup->addAction(QString::fromLatin1(caption));
         if (image >= 0) {
-            action->setIcon(QIcon(QPixmap::fromImage(
-                resource(QStringLiteral("menu%1.png").arg(image)))));
+            action->setIcon(
+                QIcon(QPixmap::fromImage(resource(QStringLiteral("menu%1.png").arg(image)))));
             action->setProperty(TXoltMenu::ImageIndexProperty, image);
         }
         return action;
@@ -363,7 +369,7 @@ void TMainForm::FormCreate() {
         icons << QIcon(QPixmap::fromImage(resource(name)));
     }
     TrayIcon->SetIcons(icons);
-    RestoreIdleTray();
+    TrayIcon->SetHint(text(IdleHint(m_state.NewShell)));
     setScale(TFraction{1, 1});
     m_state.CaptureType = CaptureType::Desktop;
     m_state.MouseKeyDown = false;
@@ -390,19 +396,26 @@ void TMainForm::applyShortcutText() {
     const std::string& shortcut = m_state.Settings.ShutterShortcutKey;
     ShutButton->setToolTip(text(ShutterButtonHint(shortcut)));
     const MenuShortcut key = ShortcutFromText(shortcut);
-    const QString caption =
-        text(TakePhotoCaption(m_state.VideoMode, m_state.recording()));
+    const QString caption = text(TakePhotoCaption(m_state.VideoMode, m_state.recording()));
     // The menu only shows the shortcut; the global watch does the pressing.
-    akePhoto1->setText(key.isEmpty() ? caption
-                                     : caption + QLatin1Char('\t') +
-                                           QKeySequence(text(key.portableText()))
-                                               .toString(QKeySequence::NativeText));
+    akePhoto1->setText(
+        key.isEmpty()
+            ? caption
+            : caption + QLatin1Char('\t') +
+                  QKeySequence(text(key.portableText())).toString(QKeySequence::NativeText));
 }
 
-void TMainForm::RestoreIdleTray() {
+void TMainForm::backToIdle() {
+    Timer->stop();
+    m_state.Busy = false;
+    if (m_state.WasVisible) show();
+    // FIXME: otherwise the preview popup shows the last photo, once it exists.
     TrayIcon->SetHint(text(IdleHint(m_state.NewShell)));
     TrayIcon->SetCycleIcons(false);
     TrayIcon->SetIconIndex(int(TrayImage::Camera));
+    akePhoto1->setVisible(true);
+    applyShortcutText();
+    TrayPopup->setDefaultAction(akePhoto1);
 }
 
 bool TMainForm::optionsVisible() const {
@@ -436,19 +449,35 @@ void TMainForm::RectangleButtonClick(int tag) {
     m_state.CaptureType = tvx::CaptureType(tag);
     CircleImg->SetPicture(bitmapResource(5000 + tag));
     switch (m_state.CaptureType) {
-    case CaptureType::Desktop: TypeDesktopClick(); break;
-    case CaptureType::Rectangle: TypeRectangleClick(); break;
-    case CaptureType::Control: TypeControlClick(); break;
-    case CaptureType::AroundMouse: TypeMouseClick(); break;
+    case CaptureType::Desktop:
+        TypeDesktopClick();
+        break;
+    case CaptureType::Rectangle:
+        TypeRectangleClick();
+        break;
+    case CaptureType::Control:
+        TypeControlClick();
+        break;
+    case CaptureType::AroundMouse:
+        TypeMouseClick();
+        break;
     }
 }
 
 // FIXME: the four target handlers show and hide the target frame window and its notices, which
 // come with that window.
-void TMainForm::TypeDesktopClick() { RecordStep(14); }
-void TMainForm::TypeRectangleClick() { RecordStep(15); }
-void TMainForm::TypeControlClick() { RecordStep(35); }
-void TMainForm::TypeMouseClick() { RecordStep(36); }
+void TMainForm::TypeDesktopClick() {
+    RecordStep(14);
+}
+void TMainForm::TypeRectangleClick() {
+    RecordStep(15);
+}
+void TMainForm::TypeControlClick() {
+    RecordStep(35);
+}
+void TMainForm::TypeMouseClick() {
+    RecordStep(36);
+}
 
 void TMainForm::setScale(const TFraction& scale) {
     m_state.CaptureScale = scale;
@@ -493,30 +522,28 @@ void TMainForm::ShutButtonClick(ShutterSender sender) {
         // FIXME: stops the recording, which comes with the recorder.
         return;
     case ShutterAction::StartRecording: {
-        const CaptureTarget target = m_state.target();
-        std::int64_t width = target.CaptureSize.X;
-        std::int64_t height = target.CaptureSize.Y;
-        if (target.type != CaptureType::AroundMouse) {
-            m_state.CurrentCaptureRect = target.type == CaptureType::Desktop
-                                             ? m_env.engine->desktop().metrics().virtualDesktop()
-                                             : m_env.engine->targetRect(target);
-            width = m_state.CurrentCaptureRect.width();
-            height = m_state.CurrentCaptureRect.height();
+        Rect area;
+        try {
+            area = m_env.engine->targetArea(m_state.target(), CaptureKind::Recording);
+        } catch (const EmptyAreaError& error) {
+            message(error.what());
+            return;
+        } catch (const CaptureTooLargeError& error) {
+            message(error.what());
+            return;
         }
-        if (ScaledArea(width, height, m_state.CaptureScale) > LargeAreaLimit &&
+        if (IsLargeArea(area, m_state.CaptureScale) &&
             m_env.prompts->question(QString::fromLatin1(LargeAreaQuestion),
                                     Prompts::Icon::Warning) != Prompts::Answer::Yes)
             return;
+        // The around-mouse area follows the cursor from frame to frame; the others stay put.
+        m_state.CurrentCaptureRect = area;
         // FIXME: the recording starts here once the recorder exists.
         return;
     }
     case ShutterAction::StartPhoto:
         m_state.Busy = true;
-        m_state.WasVisible = isVisible();
-        hide();
-        akePhoto1->setVisible(false);
-        // FIXME: the preview popup hides, and the target frame window is refreshed (hidden for
-        // the around-mouse target), once those windows exist.
+        m_state.WasVisible = m_photo.start();
         StartPhotoTiming();
         return;
     }
@@ -538,59 +565,56 @@ void TMainForm::TimerTimer() {
     Timer->stop();
     TrayIcon->SetCycleIcons(false);
     TrayIcon->SetIconIndex(int(TrayImage::Camera));
-    const TarvexSettings& settings = m_state.Settings;
-    const std::uint32_t interval = std::uint32_t(Timer->interval());
-    // The camera window and the popup must be gone from the screen before the grab.
-    if (interval < settings.HideDelay)
-        waitRepainting(int(std::min<std::uint32_t>(settings.HideDelay - interval, INT32_MAX)));
-
-    CursorDrawing cursor = CursorDrawing::None;
-    if (settings.DrawCursorPhoto)
-        cursor = m_state.MouseKeyDown && settings.ClickNotify ? CursorDrawing::Inverted
-                                                              : CursorDrawing::Normal;
-    Bitmap picture;
-    try {
-        const CaptureTarget target = m_state.target();
-        picture = m_env.engine->grab(m_env.engine->targetArea(target), cursor);
-    } catch (const EmptyAreaError& error) {
-        // Nothing on the screen to photograph (no window at the control point, an empty
-        // rectangle): said plainly, and nothing is saved.
-        finishPhoto();
-        m_env.prompts->message(QString::fromUtf8(error.what()), Prompts::Icon::Error);
-        return;
-    }
-    // FIXME: the around-mouse target's frame window shows again here, once it exists.
-    m_state.Busy = false;
-
-    const Smoothing smoothing = settings.SmoothContractI ? Smoothing::On : Smoothing::Off;
-    try {
-        ScaleImage(picture, m_state.CaptureScale, smoothing, [] {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    } catch (const AreaTooSmallError& error) {
-        finishPhoto();
-        m_env.prompts->message(QString::fromUtf8(error.what()), Prompts::Icon::Error);
-        return;
-    } catch (const std::exception&) {
-        m_env.prompts->message(QString::fromLatin1(CaptureEngine::ScaleFailedText),
-                               Prompts::Icon::Error);
-    }
-    DisplayPhoto->SetPicture(imageOfBitmap(picture));
-    finishPhoto();
-    QCoreApplication::processEvents();
-
-    m_lastPhotoFile = CaptureEngine::savePhoto(picture, settings.AutoSave.PhotoPath,
-                                               DateFileName());
-    if (settings.PlaySound) m_sound->play(text(settings.SoundFile));
+    m_photo.take(m_state.photoJob(std::uint32_t(Timer->interval())));
 }
 
-void TMainForm::finishPhoto() {
+bool TMainForm::hideWindows() {
+    const bool visible = isVisible();
+    hide();
+    akePhoto1->setVisible(false);
+    // FIXME: the preview popup hides, and the target frame window is refreshed (hidden for the
+    // around-mouse target), once those windows exist.
+    return visible;
+}
+
+void TMainForm::wait(std::uint32_t ms) {
+    // The camera window and the popup must be gone from the screen before the grab.
+    waitRepainting(int(std::min<std::uint32_t>(ms, INT32_MAX)));
+}
+
+bool TMainForm::mouseButtonHeld() {
+    return m_state.MouseKeyDown;
+}
+
+void TMainForm::grabbed() {
+    // FIXME: the around-mouse target's frame window shows again here, once it exists.
     m_state.Busy = false;
-    if (m_state.WasVisible) show();
-    // FIXME: otherwise the preview popup shows the photo at once, once it exists.
-    RestoreIdleTray();
-    akePhoto1->setVisible(true);
-    TrayPopup->setDefaultAction(akePhoto1);
+}
+
+void TMainForm::keepResponsive() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TMainForm::message(const std::string& text) {
+    m_env.prompts->message(QString::fromUtf8(text), Prompts::Icon::Error);
+}
+
+void TMainForm::showPhoto(const Bitmap& picture) {
+    DisplayPhoto->SetPicture(imageOfBitmap(picture));
+}
+
+void TMainForm::finished() {
+    backToIdle();
+}
+
+void TMainForm::beforeSave() {
+    QCoreApplication::processEvents();
+}
+
+void TMainForm::saved(const std::string& path) {
+    m_lastPhotoFile = path;
+    const TarvexSettings& settings = m_state.Settings;
+    if (settings.PlaySound) m_sound->play(text(settings.SoundFile));
 }
 
 void TMainForm::CopyButtonClick() {
@@ -606,9 +630,15 @@ void TMainForm::ManagerButtonClick() {
 }
 
 // FIXME: the options dialog, the help window and the save command come with their windows.
-void TMainForm::OptionsButtonClick() { RecordStep(26); }
-void TMainForm::HelpButtonClick() { RecordStep(24); }
-void TMainForm::SaveButtonClick() { RecordStep(28); }
+void TMainForm::OptionsButtonClick() {
+    RecordStep(26);
+}
+void TMainForm::HelpButtonClick() {
+    RecordStep(24);
+}
+void TMainForm::SaveButtonClick() {
+    RecordStep(28);
+}
 
 void TMainForm::CloseButtonClick() {
     RecordStep(17);
@@ -671,12 +701,7 @@ void TMainForm::ShowHide1Click() {
     RecordStep(21);
     if (m_state.Busy) {
         // Cancel Timing: the photo is not taken.
-        m_state.Busy = false;
-        Timer->stop();
-        RestoreIdleTray();
-        akePhoto1->setVisible(true);
-        TrayPopup->setDefaultAction(akePhoto1);
-        setVisible(m_state.WasVisible);
+        backToIdle();
         return;
     }
     setVisible(!isVisible());
@@ -685,20 +710,10 @@ void TMainForm::ShowHide1Click() {
 void TMainForm::ApplicationEventsException(const std::string& message) {
     VideoTim->stop();
     FrameTim->stop();
-    Timer->stop();
     show();
-    if (m_state.recording()) {
-        m_state.Busy = false;
-        // FIXME: the recorder stops and the recording's objects are released, with the recorder.
-        RestoreIdleTray();
-        applyShortcutText();
-        TrayPopup->setDefaultAction(akePhoto1);
-    } else if (m_state.Busy) {
-        m_state.Busy = false;
-        RestoreIdleTray();
-        akePhoto1->setVisible(true);
-        TrayPopup->setDefaultAction(akePhoto1);
-    }
+    // FIXME: a running recorder stops and the recording's objects are released here, with the
+    // recorder.
+    backToIdle();
     RecordLbl->hide();
     SaveLbl->hide();
     SavePro->hide();
