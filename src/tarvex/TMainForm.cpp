@@ -3,15 +3,15 @@
 #include "CameraLayout.h"
 #include "CaptureSound.h"
 #include "NotificationIcon.h"
+#include "TarvexSteps.h"
 #include "TrayStatus.h"
+#include "appshell/MakerAddresses.h"
 #include "appshell/Prompts.h"
 #include "capture/CaptureEngine.h"
 
 #include "core/image/CaptureScale.h"
 #include "core/settings/SettingsStore.h"
-#include "core/text/ErrorReport.h"
 #include "core/text/ShortcutText.h"
-#include "core/text/StepTrace.h"
 #include "widgets/BitmapImage.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/ClipboardPicture.h"
@@ -343,7 +343,7 @@ void TMainForm::createActions() {
 }
 
 void TMainForm::FormCreate() {
-    RecordStep(8);
+    RecordStep(MainFormStep::FormCreate);
     // Every command button wears its glyph over copies of the Save button's two faces.
     const QImage up = SaveButton->UpBitmap();
     const QImage down = SaveButton->DownBitmap();
@@ -430,7 +430,7 @@ void TMainForm::playVideoDisplayIfShown() {
 }
 
 void TMainForm::VideoBtnClick() {
-    RecordStep(29);
+    RecordStep(MainFormStep::VideoBtnClick);
     if (!CanSwitchMode(m_state)) return;
     if (m_state.VideoMode)
         VideoBtn->clear();
@@ -444,7 +444,7 @@ void TMainForm::VideoBtnClick() {
 }
 
 void TMainForm::RectangleButtonClick(int tag) {
-    RecordStep(38);
+    RecordStep(MainFormStep::RectangleButtonClick);
     if (tag < 1 || tag > 4) return;
     m_state.CaptureType = tvx::CaptureType(tag);
     CircleImg->SetPicture(bitmapResource(5000 + tag));
@@ -467,16 +467,16 @@ void TMainForm::RectangleButtonClick(int tag) {
 // FIXME: the four target handlers show and hide the target frame window and its notices, which
 // come with that window.
 void TMainForm::TypeDesktopClick() {
-    RecordStep(14);
+    RecordStep(MainFormStep::TypeDesktopClick);
 }
 void TMainForm::TypeRectangleClick() {
-    RecordStep(15);
+    RecordStep(MainFormStep::TypeRectangleClick);
 }
 void TMainForm::TypeControlClick() {
-    RecordStep(35);
+    RecordStep(MainFormStep::TypeControlClick);
 }
 void TMainForm::TypeMouseClick() {
-    RecordStep(36);
+    RecordStep(MainFormStep::TypeMouseClick);
 }
 
 void TMainForm::setScale(const TFraction& scale) {
@@ -485,32 +485,32 @@ void TMainForm::setScale(const TFraction& scale) {
 }
 
 void TMainForm::ZoomInActExecute() {
-    RecordStep(50);
+    RecordStep(MainFormStep::ZoomInActExecute);
     setScale(ZoomIn(m_state.CaptureScale));
 }
 
 void TMainForm::ZoomOutActExecute() {
-    RecordStep(51);
+    RecordStep(MainFormStep::ZoomOutActExecute);
     setScale(ZoomOut(m_state.CaptureScale));
 }
 
 void TMainForm::ZoomLblClick() {
-    RecordStep(37);
+    RecordStep(MainFormStep::ZoomLblClick);
     setScale(ZoomCycle(m_state.CaptureScale));
 }
 
 void TMainForm::ZoomLblMouseDown(Qt::MouseButton button) {
-    RecordStep(39);
+    RecordStep(MainFormStep::ZoomLblMouseDown);
     ZoomDown->setVisible(button == Qt::LeftButton);
 }
 
 void TMainForm::ZoomLblMouseUp() {
-    RecordStep(40);
+    RecordStep(MainFormStep::ZoomLblMouseUp);
     ZoomDown->hide();
 }
 
 void TMainForm::ShutButtonClick(ShutterSender sender) {
-    RecordStep(9);
+    RecordStep(MainFormStep::ShutButtonClick);
     switch (DecideShutter(m_state, sender, optionsVisible())) {
     case ShutterAction::Nothing:
     case ShutterAction::WaitForEncoding:
@@ -550,7 +550,7 @@ void TMainForm::ShutButtonClick(ShutterSender sender) {
 }
 
 void TMainForm::StartPhotoTiming() {
-    RecordStep(13);
+    RecordStep(MainFormStep::StartPhotoTiming);
     if (Timer->interval() == 0) {
         TimerTimer();
         return;
@@ -561,7 +561,7 @@ void TMainForm::StartPhotoTiming() {
 }
 
 void TMainForm::TimerTimer() {
-    RecordStep(12);
+    RecordStep(MainFormStep::TimerTimer);
     Timer->stop();
     TrayIcon->SetCycleIcons(false);
     TrayIcon->SetIconIndex(int(TrayImage::Camera));
@@ -618,40 +618,40 @@ void TMainForm::saved(const std::string& path) {
 }
 
 void TMainForm::CopyButtonClick() {
-    RecordStep(27);
+    RecordStep(MainFormStep::CopyButtonClick);
     if (m_state.VideoMode || DisplayPhoto->Picture().isNull()) return;
     PutPictureOnClipboard(*QApplication::clipboard(), bitmapOfImage(DisplayPhoto->Picture()));
 }
 
 void TMainForm::ManagerButtonClick() {
-    RecordStep(25);
+    RecordStep(MainFormStep::ManagerButtonClick);
     // Started apart from this program; a missing program is not reported.
     QProcess::startDetached(text(m_env.programDirectory + "Manager"), {});
 }
 
 // FIXME: the options dialog, the help window and the save command come with their windows.
 void TMainForm::OptionsButtonClick() {
-    RecordStep(26);
+    RecordStep(MainFormStep::OptionsButtonClick);
 }
 void TMainForm::HelpButtonClick() {
-    RecordStep(24);
+    RecordStep(MainFormStep::HelpButtonClick);
 }
 void TMainForm::SaveButtonClick() {
-    RecordStep(28);
+    RecordStep(MainFormStep::SaveButtonClick);
 }
 
 void TMainForm::CloseButtonClick() {
-    RecordStep(17);
+    RecordStep(MainFormStep::CloseButtonClick);
     close();
 }
 
 void TMainForm::MinimizeButtonClick() {
-    RecordStep(18);
+    RecordStep(MainFormStep::MinimizeButtonClick);
     hide();
 }
 
 void TMainForm::Exit1Click() {
-    RecordStep(20);
+    RecordStep(MainFormStep::Exit1Click);
     if (m_state.recording()) ShutButtonClick(ShutterSender::TrayMenu);
     close();
 }
@@ -668,7 +668,7 @@ void TMainForm::ShutBtnTimerTimer() {
 }
 
 void TMainForm::TrayIconCycle(int nextIndex) {
-    RecordStep(16);
+    RecordStep(MainFormStep::TrayIconCycle);
     TrayIcon->SetIconIndex(CycleIconIndex(m_state.VideoMode, nextIndex, TrayIcon->IconIndex()));
     const std::uint32_t elapsed = ElapsedTicks(tickCount(), m_state.StartTick);
     TrayIcon->SetHint(
@@ -678,7 +678,7 @@ void TMainForm::TrayIconCycle(int nextIndex) {
 }
 
 void TMainForm::TrayIconMouseDown(Qt::MouseButton button) {
-    RecordStep(31);
+    RecordStep(MainFormStep::TrayIconMouseDown);
     if (isVisible()) {
         raise();
         activateWindow();
@@ -687,18 +687,18 @@ void TMainForm::TrayIconMouseDown(Qt::MouseButton button) {
 }
 
 void TMainForm::TrayIconDblClick() {
-    RecordStep(34);
+    RecordStep(MainFormStep::TrayIconDblClick);
     if (!m_state.Busy && !optionsVisible()) show();
 }
 
 void TMainForm::TrayPopupPopup() {
-    RecordStep(19);
+    RecordStep(MainFormStep::TrayPopupPopup);
     ShowHide1->setVisible(ShowHideVisible(m_state.VideoMode, m_state.Busy));
     ShowHide1->setText(text(ShowHideCaption(m_state.Busy, isVisible())));
 }
 
 void TMainForm::ShowHide1Click() {
-    RecordStep(21);
+    RecordStep(MainFormStep::ShowHide1Click);
     if (m_state.Busy) {
         // Cancel Timing: the photo is not taken.
         backToIdle();
@@ -724,14 +724,13 @@ void TMainForm::ApplicationEventsException(const std::string& message) {
 
     const QString question = QStringLiteral("Unexcepted error:\r") + text(message) +
                              QStringLiteral("\rDo you want to report it now?");
-    const std::string address =
-        ErrorReportAddress(ReportingProgram::Tarvex, message, ProgramStepTrace());
+    const std::string address = MakerReportAddress(ReportingProgram::Tarvex, message);
     if (m_env.prompts->question(question, Prompts::Icon::Error) == Prompts::Answer::Yes)
         QDesktopServices::openUrl(QUrl(text(address)));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    RecordStep(10);
+    RecordStep(MainFormStep::FormClose);
     m_state.Settings.CaptureProLeft = pos().x();
     m_state.Settings.CaptureProTop = pos().y();
     m_state.Settings.WriteExit(*m_env.store);
@@ -742,18 +741,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    RecordStep(46);
+    RecordStep(MainFormStep::FormShow);
     playVideoDisplayIfShown();
 }
 
 void TMainForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    RecordStep(47);
+    RecordStep(MainFormStep::FormHide);
     VideoDisplay->SetActivate(false);
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
-    RecordStep(33);
+    RecordStep(MainFormStep::FormKeyPress);
     if (event->key() == Qt::Key_Escape) {
         m_state.CancelSave = true;
         return;

@@ -1,7 +1,7 @@
 #include "TImageButton.h"
 
-#include "widgets/Homepage.h"
 #include "PicturePlacement.h"
+#include "appshell/MakerAddresses.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -94,14 +94,16 @@ void TImageButton::SetDefault(bool on) {
     updateShortcuts();
 }
 
-QString TImageButton::Homepage() const { return MakerHomepage(); }
+QString TImageButton::Homepage() const {
+    return MakerHomepage();
+}
 
 void TImageButton::updateShortcuts() {
     // Enter and Esc reach a default or cancel button from anywhere in its window.
     auto bind = [this](QPointer<QShortcut>& shortcut, bool wanted, Qt::Key key, bool& flag) {
         if (wanted && !shortcut) {
-            shortcut = new QShortcut(QKeySequence(key), window(), nullptr, nullptr,
-                                     Qt::WindowShortcut);
+            shortcut =
+                new QShortcut(QKeySequence(key), window(), nullptr, nullptr, Qt::WindowShortcut);
             connect(shortcut, &QShortcut::activated, this, [this, &flag] {
                 if (flag && canTakeFocus()) Click();
             });
@@ -167,7 +169,8 @@ void TImageButton::redraw() {
         if (m_look == Look::Over && !m_over.isNull()) lookBitmap = &m_over;
         if (m_look == Look::Down && !m_down.isNull()) lookBitmap = &m_down;
         painter.drawImage(0, 0, *lookBitmap);
-        if (!isEnabled() && !m_disabled.isNull()) painter.drawImage(0, 0, keyedOut(m_disabled, key));
+        if (!isEnabled() && !m_disabled.isNull())
+            painter.drawImage(0, 0, keyedOut(m_disabled, key));
         if (hasFocus() && !m_focused.isNull()) painter.drawImage(0, 0, keyedOut(m_focused, key));
     }
     m_composed = picture;
@@ -202,7 +205,9 @@ void TImageButton::leaveEvent(QEvent*) {
     emit mouseLeft();
 }
 
-void TImageButton::mousePressEvent(QMouseEvent*) { setLook(Look::Down); }
+void TImageButton::mousePressEvent(QMouseEvent*) {
+    setLook(Look::Down);
+}
 
 void TImageButton::mouseReleaseEvent(QMouseEvent* event) {
     const bool inside = rect().contains(event->position().toPoint());

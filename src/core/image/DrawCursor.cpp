@@ -1,5 +1,7 @@
 #include "core/image/DrawCursor.h"
 
+#include "core/text/StepTrace.h"
+
 #include <algorithm>
 
 namespace tvx {
@@ -18,8 +20,8 @@ constexpr std::uint8_t Fuchsia[3] = {0xFF, 0x00, 0xFF}; // what lime becomes whe
 } // namespace
 
 void DrawCursor(Bitmap& picture, Point at, const CursorImage& cursor, CursorForm form) {
-    if (cursor.isEmpty() || cursor.argb.size() < std::size_t(cursor.width) * cursor.height)
-        return;
+    RecordSharedStep(SharedSteps().drawCursor);
+    if (cursor.isEmpty() || cursor.argb.size() < std::size_t(cursor.width) * cursor.height) return;
     // The cursor's top-left on the picture, and the part of it that lands on the picture.
     const long long left = static_cast<long long>(at.X) - cursor.hotSpot.X;
     const long long top = static_cast<long long>(at.Y) - cursor.hotSpot.Y;
@@ -35,8 +37,7 @@ void DrawCursor(Bitmap& picture, Point at, const CursorImage& cursor, CursorForm
             const unsigned alpha = p >> 24;
             const unsigned channel[3] = {p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF};
             if (form == CursorForm::Normal) {
-                if (alpha == 0 && (p & 0xFFFFFF) == 0)
-                    continue;
+                if (alpha == 0 && (p & 0xFFFFFF) == 0) continue;
                 for (int i = 0; i < 3; ++i)
                     out[i] = over(channel[i], out[i], alpha);
                 continue;
@@ -44,8 +45,7 @@ void DrawCursor(Bitmap& picture, Point at, const CursorImage& cursor, CursorForm
             std::uint8_t inverted[3];
             for (int i = 0; i < 3; ++i)
                 inverted[i] = std::uint8_t(255 - over(channel[i], Lime[i], alpha));
-            if (std::equal(inverted, inverted + 3, Fuchsia))
-                continue;
+            if (std::equal(inverted, inverted + 3, Fuchsia)) continue;
             std::copy(inverted, inverted + 3, out);
         }
     }

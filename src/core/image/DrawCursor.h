@@ -12,7 +12,7 @@ namespace tvx {
 enum class CursorForm { Normal, Inverted };
 
 // Draws the cursor into the picture with its hot spot on the picture's point `at`; the parts that
-// fall outside the picture are cut off.
+// fall outside the picture are cut off. Records the program's DrawCursor step.
 void DrawCursor(Bitmap& picture, Point at, const CursorImage& cursor, CursorForm form);
 
 } // namespace tvx

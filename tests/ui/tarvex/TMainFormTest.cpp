@@ -523,7 +523,7 @@ private slots:
     }
 
     void errorsInHandlersReachTheHandlerNotTheLoop() {
-        auto* app = qobject_cast<TarvexApplication*>(QCoreApplication::instance());
+        ProgramApplication* app = ProgramApplication::instance();
         QVERIFY(app);
         TMainForm& form = makeForm();
         app->setExceptionHandler(
