@@ -24,8 +24,10 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
+        ++m_caughtInNotify;
         handleException(error.what());
     } catch (...) {
+        ++m_caughtInNotify;
         handleException("Unknown error");
     }
     return false;

@@ -9,10 +9,9 @@
 namespace tvx {
 
 // The application object of every windowed program (the capture program, the files manager, the
-// tutorial player, tvx-play). It carries the program's title and its handler of unexpected errors:
-// every exception that an event handler lets through is caught in notify, at the edge of the
-// event loop, and handed to that handler, so that no error ever crosses the loop and the program
-// goes on running.
+// tutorial player, tvx-play). It carries the program's title and its handler of unexpected errors,
+// to which every exception that a slot or event handler lets through is handed, so that no error
+// ever crosses the event loop and the program goes on running.
 class ProgramApplication : public QApplication {
     Q_OBJECT
 public:
@@ -29,7 +28,13 @@ public:
     const QString& title() const { return m_title; }
 
     void setExceptionHandler(ExceptionHandler handler) { m_handler = std::move(handler); }
+    // The last guard: an exception that reaches it has already unwound through Qt's event
+    // delivery, which Qt does not support (it leaks the objects of that delivery). Our slots and
+    // event handlers catch their errors at their own edge (ExceptionEdge.h); this only keeps a
+    // forgotten one from ending the program.
     bool notify(QObject* receiver, QEvent* event) override;
+    // How many errors the last guard has caught: each is a handler without its edge.
+    int errorsCaughtInNotify() const { return m_caughtInNotify; }
 
     // Hands a caught exception to the handler; used by notify and by code that runs outside the
     // event loop (start-up). Without a handler, and for an error raised while the handler runs,
@@ -40,6 +45,7 @@ private:
     QString m_title;
     ExceptionHandler m_handler;
     bool m_handling = false; // an error inside the handler itself is not handled again
+    int m_caughtInNotify = 0;
 };
 
 } // namespace tvx

@@ -5,6 +5,7 @@
 #include "NotificationIcon.h"
 #include "TarvexSteps.h"
 #include "TrayStatus.h"
+#include "appshell/ExceptionEdge.h"
 #include "appshell/MakerAddresses.h"
 #include "appshell/Prompts.h"
 #include "capture/CaptureEngine.h"
@@ -134,7 +135,7 @@ void TMainForm::createControls() {
     VideoBtn->setGeometry(place(cam::VideoBtn));
     VideoBtn->setCursor(Qt::PointingHandCursor);
     VideoBtn->setToolTip(QStringLiteral("Camera Mode (F2)"));
-    connect(VideoBtn, &ClickLabel::clicked, this, &TMainForm::VideoBtnClick);
+    connect(VideoBtn, &ClickLabel::clicked, this, guard(this, &TMainForm::VideoBtnClick));
 
     CircleImg = new PictureBox(this);
     CircleImg->setGeometry(place(cam::CircleImg));
@@ -155,9 +156,9 @@ void TMainForm::createControls() {
     ZoomLbl->setFont(zoomFont);
     ZoomLbl->setStyleSheet(QStringLiteral("color: #ff9226; background: transparent;"));
     ZoomLbl->setText(QStringLiteral("1 X"));
-    connect(ZoomLbl, &ClickLabel::clicked, this, &TMainForm::ZoomLblClick);
-    connect(ZoomLbl, &ClickLabel::pressed, this, &TMainForm::ZoomLblMouseDown);
-    connect(ZoomLbl, &ClickLabel::released, this, &TMainForm::ZoomLblMouseUp);
+    connect(ZoomLbl, &ClickLabel::clicked, this, guard(this, &TMainForm::ZoomLblClick));
+    connect(ZoomLbl, &ClickLabel::pressed, this, guard(this, &TMainForm::ZoomLblMouseDown));
+    connect(ZoomLbl, &ClickLabel::released, this, guard(this, &TMainForm::ZoomLblMouseUp));
 
     struct HotSpot {
         ClickLabel*& label;
@@ -174,7 +175,8 @@ void TMainForm::createControls() {
         spot.label->setCursor(Qt::PointingHandCursor);
         spot.label->setToolTip(QString::fromLatin1(spot.hint));
         const int tag = spot.tag;
-        connect(spot.label, &ClickLabel::clicked, this, [this, tag] { RectangleButtonClick(tag); });
+        connect(spot.label, &ClickLabel::clicked, this,
+                guard([this, tag] { RectangleButtonClick(tag); }));
     }
 
     ShutButton = new TImageButton(this);
@@ -183,7 +185,7 @@ void TMainForm::createControls() {
     ShutButton->SetDownBitmap(resource(QStringLiteral("shutter_down.png")));
     ShutButton->setToolTip(QStringLiteral("Shutter Button"));
     connect(ShutButton, &TImageButton::clicked, this,
-            [this] { ShutButtonClick(ShutterSender::Button); });
+            guard([this] { ShutButtonClick(ShutterSender::Button); }));
 
     struct Command {
         TImageButton*& button;
@@ -202,7 +204,7 @@ void TMainForm::createControls() {
         c.button = new TImageButton(this);
         c.button->setGeometry(place(c.box));
         c.button->setToolTip(QString::fromLatin1(c.hint));
-        connect(c.button, &TImageButton::clicked, this, c.handler);
+        connect(c.button, &TImageButton::clicked, this, guard(this, c.handler));
     }
     SaveButton->SetUpBitmap(resource(QStringLiteral("button_up.png")));
     SaveButton->SetDownBitmap(resource(QStringLiteral("button_down.png")));
@@ -231,7 +233,7 @@ void TMainForm::createControls() {
         s.button->SetBitmap(resource(QString::fromLatin1(s.glyph)));
         s.button->setCursor(Qt::PointingHandCursor);
         s.button->setToolTip(QString::fromLatin1(s.hint));
-        connect(s.button, &TXoltShadowButton::clicked, this, s.handler);
+        connect(s.button, &TXoltShadowButton::clicked, this, guard(this, s.handler));
     }
 
     const QRect display = place(cam::DisplayPhoto);
@@ -253,10 +255,10 @@ void TMainForm::createControls() {
 
     ShutBtnTimer = new QTimer(this);
     ShutBtnTimer->setInterval(1000);
-    connect(ShutBtnTimer, &QTimer::timeout, this, &TMainForm::ShutBtnTimerTimer);
+    connect(ShutBtnTimer, &QTimer::timeout, this, guard(this, &TMainForm::ShutBtnTimerTimer));
     ShutBtnTimer->start();
     Timer = new QTimer(this);
-    connect(Timer, &QTimer::timeout, this, &TMainForm::TimerTimer);
+    connect(Timer, &QTimer::timeout, this, guard(this, &TMainForm::TimerTimer));
     VideoTim = new QTimer(this);
     VideoTim->setInterval(100);
     FrameTim = new QTimer(this);
@@ -267,10 +269,11 @@ void TMainForm::createTray() {
     TrayIcon = new NotificationIcon(this);
     TrayIcon->SetCycleInterval(500);
     connect(TrayIcon, &NotificationIcon::click, this,
-            [this] { ShutButtonClick(ShutterSender::TrayIcon); });
-    connect(TrayIcon, &NotificationIcon::dblClick, this, &TMainForm::TrayIconDblClick);
-    connect(TrayIcon, &NotificationIcon::mouseDown, this, &TMainForm::TrayIconMouseDown);
-    connect(TrayIcon, &NotificationIcon::cycle, this, &TMainForm::TrayIconCycle);
+            guard([this] { ShutButtonClick(ShutterSender::TrayIcon); }));
+    connect(TrayIcon, &NotificationIcon::dblClick, this, guard(this, &TMainForm::TrayIconDblClick));
+    connect(TrayIcon, &NotificationIcon::mouseDown, this,
+            guard(this, &TMainForm::TrayIconMouseDown));
+    connect(TrayIcon, &NotificationIcon::cycle, this, guard(this, &TMainForm::TrayIconCycle));
 
     TrayPopup = new QMenu(this);
     auto item = [this](const char* caption, int image) {
@@ -292,13 +295,13 @@ void TMainForm::createTray() {
     Exit1 = item("Exit\tCtrl+X", -1);
     TrayPopup->setDefaultAction(akePhoto1);
     connect(akePhoto1, &QAction::triggered, this,
-            [this] { ShutButtonClick(ShutterSender::TrayMenu); });
-    connect(ShowHide1, &QAction::triggered, this, &TMainForm::ShowHide1Click);
-    connect(PhotoManager1, &QAction::triggered, this, &TMainForm::ManagerButtonClick);
-    connect(Options1, &QAction::triggered, this, &TMainForm::OptionsButtonClick);
-    connect(Help1, &QAction::triggered, this, &TMainForm::HelpButtonClick);
-    connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
-    connect(TrayPopup, &QMenu::aboutToShow, this, &TMainForm::TrayPopupPopup);
+            guard([this] { ShutButtonClick(ShutterSender::TrayMenu); }));
+    connect(ShowHide1, &QAction::triggered, this, guard(this, &TMainForm::ShowHide1Click));
+    connect(PhotoManager1, &QAction::triggered, this, guard(this, &TMainForm::ManagerButtonClick));
+    connect(Options1, &QAction::triggered, this, guard(this, &TMainForm::OptionsButtonClick));
+    connect(Help1, &QAction::triggered, this, guard(this, &TMainForm::HelpButtonClick));
+    connect(Exit1, &QAction::triggered, this, guard(this, &TMainForm::Exit1Click));
+    connect(TrayPopup, &QMenu::aboutToShow, this, guard(this, &TMainForm::TrayPopupPopup));
 
     MenuChanger = new TXoltMenu(this);
     MenuChanger->SetBackColor(QColor(192, 192, 192));
@@ -322,7 +325,10 @@ void TMainForm::createActions() {
         auto* a = new QAction(this);
         a->setShortcut(key);
         a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, handler);
+        if constexpr (std::is_member_function_pointer_v<decltype(handler)>)
+            connect(a, &QAction::triggered, this, guard(this, handler));
+        else
+            connect(a, &QAction::triggered, this, guard(handler));
         addAction(a);
         return a;
     };
@@ -730,34 +736,43 @@ void TMainForm::ApplicationEventsException(const std::string& message) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    RecordStep(MainFormStep::FormClose);
-    m_state.Settings.CaptureProLeft = pos().x();
-    m_state.Settings.CaptureProTop = pos().y();
-    m_state.Settings.WriteExit(*m_env.store);
-    TrayIcon->SetIconVisible(false);
     event->accept();
+    guarded([&] {
+        RecordStep(MainFormStep::FormClose);
+        m_state.Settings.CaptureProLeft = pos().x();
+        m_state.Settings.CaptureProTop = pos().y();
+        m_state.Settings.WriteExit(*m_env.store);
+        TrayIcon->SetIconVisible(false);
+    });
+    // The program ends even when the exit write failed.
     emit formClosed();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    RecordStep(MainFormStep::FormShow);
-    playVideoDisplayIfShown();
+    guarded([&] {
+        RecordStep(MainFormStep::FormShow);
+        playVideoDisplayIfShown();
+    });
 }
 
 void TMainForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    RecordStep(MainFormStep::FormHide);
-    VideoDisplay->SetActivate(false);
+    guarded([&] {
+        RecordStep(MainFormStep::FormHide);
+        VideoDisplay->SetActivate(false);
+    });
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
-    RecordStep(MainFormStep::FormKeyPress);
-    if (event->key() == Qt::Key_Escape) {
-        m_state.CancelSave = true;
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    guarded([&] {
+        RecordStep(MainFormStep::FormKeyPress);
+        if (event->key() == Qt::Key_Escape) {
+            m_state.CancelSave = true;
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    });
 }
 
 } // namespace tvx

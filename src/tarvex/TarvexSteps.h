@@ -2,7 +2,6 @@
 
 #include "core/text/StepTrace.h"
 
-#include <concepts>
 #include <cstdint>
 
 namespace tvx {
@@ -149,13 +148,29 @@ enum class HelpFormStep : std::int32_t {
     FormHide = 114,
 };
 
-template <typename Step>
-concept TarvexStep = std::same_as<Step, TarvexRoutineStep> || std::same_as<Step, MainFormStep> ||
-    std::same_as<Step, CaptureRectFormStep> || std::same_as<Step, PopupFormStep> ||
-    std::same_as<Step, OptionsFormStep> || std::same_as<Step, GifFormStep> ||
-    std::same_as<Step, BalloonFormStep> || std::same_as<Step, HelpFormStep>;
-
-template <TarvexStep Step> void RecordStep(Step step) {
+// Records the step in the program's trace.
+inline void RecordStep(TarvexRoutineStep step) {
+    RecordStep(std::int32_t(step));
+}
+inline void RecordStep(MainFormStep step) {
+    RecordStep(std::int32_t(step));
+}
+inline void RecordStep(CaptureRectFormStep step) {
+    RecordStep(std::int32_t(step));
+}
+inline void RecordStep(PopupFormStep step) {
+    RecordStep(std::int32_t(step));
+}
+inline void RecordStep(OptionsFormStep step) {
+    RecordStep(std::int32_t(step));
+}
+inline void RecordStep(GifFormStep step) {
+    RecordStep(std::int32_t(step));
+}
+inline void RecordStep(BalloonFormStep step) {
+    RecordStep(std::int32_t(step));
+}
+inline void RecordStep(HelpFormStep step) {
     RecordStep(std::int32_t(step));
 }
 

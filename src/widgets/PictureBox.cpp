@@ -1,6 +1,7 @@
 #include "PictureBox.h"
 
 #include "PicturePlacement.h"
+#include "appshell/ExceptionEdge.h"
 
 #include <QPainter>
 
@@ -43,10 +44,12 @@ void PictureBox::pictureChanged() {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-    if (m_drawn.isNull()) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(placement(), m_drawn);
+    guarded([&] {
+        if (m_drawn.isNull()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(placement(), m_drawn);
+    });
 }
 
 } // namespace tvx

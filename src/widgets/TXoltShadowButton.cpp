@@ -1,6 +1,7 @@
 #include "TXoltShadowButton.h"
 
 #include "PicturePlacement.h"
+#include "appshell/ExceptionEdge.h"
 #include "appshell/MakerAddresses.h"
 
 #include <QMouseEvent>
@@ -146,32 +147,40 @@ void TXoltShadowButton::applyShape() {
 }
 
 void TXoltShadowButton::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && background() != m_builtFor) buildShadow();
+    guarded([&] {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && background() != m_builtFor) buildShadow();
+    });
 }
 
 void TXoltShadowButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (m_pressed) {
-        painter.drawImage(2, 2, m_keyedGlyph);
-        return;
-    }
-    painter.drawImage(0, 0, m_shadow);
-    painter.drawImage(m_offset, m_keyedGlyph);
+    guarded([&] {
+        QPainter painter(this);
+        if (m_pressed) {
+            painter.drawImage(2, 2, m_keyedGlyph);
+            return;
+        }
+        painter.drawImage(0, 0, m_shadow);
+        painter.drawImage(m_offset, m_keyedGlyph);
+    });
 }
 
 void TXoltShadowButton::mousePressEvent(QMouseEvent* event) {
-    m_pressed = true;
-    repaint();
-    emit TMouseDown(event->button());
+    guarded([&] {
+        m_pressed = true;
+        repaint();
+        emit TMouseDown(event->button());
+    });
 }
 
 void TXoltShadowButton::mouseReleaseEvent(QMouseEvent* event) {
-    m_pressed = false;
-    repaint();
-    emit TMouseUp(event->button());
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+    guarded([&] {
+        m_pressed = false;
+        repaint();
+        emit TMouseUp(event->button());
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            emit clicked();
+    });
 }
 
 } // namespace tvx

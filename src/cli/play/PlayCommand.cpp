@@ -1,6 +1,7 @@
 #include "Args.h"
 #include "Command.h"
 
+#include "appshell/ExceptionEdge.h"
 #include "appshell/ProgramApplication.h"
 #include "core/Error.h"
 #include "widgets/TBOADisplay.h"
@@ -78,12 +79,12 @@ int runPlay(const std::vector<std::string>& args) {
             display.resize(display.size().scaled(room, Qt::KeepAspectRatio));
     }
 
-    const QShortcut pause(QKeySequence(Qt::Key_Space), &display, [&] {
-        display.SetActivate(!display.Activate());
-        display.setWindowTitle(windowTitle(path, display));
-    });
-    const QShortcut quit(QKeySequence(Qt::Key_Escape), &display, [&] { display.close(); });
-    const QShortcut quitQ(QKeySequence(Qt::Key_Q), &display, [&] { display.close(); });
+    const QShortcut pause(QKeySequence(Qt::Key_Space), &display, guard([&] {
+                              display.SetActivate(!display.Activate());
+                              display.setWindowTitle(windowTitle(path, display));
+                          }));
+    const QShortcut quit(QKeySequence(Qt::Key_Escape), &display, guard([&] { display.close(); }));
+    const QShortcut quitQ(QKeySequence(Qt::Key_Q), &display, guard([&] { display.close(); }));
     display.setWindowTitle(windowTitle(path, display));
     display.show();
 

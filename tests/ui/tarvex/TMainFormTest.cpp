@@ -522,6 +522,7 @@ private slots:
         QVERIFY(m_prompts->shown[0].question);
     }
 
+    // The last guard: a slot without its own edge still reaches the handler.
     void errorsInHandlersReachTheHandlerNotTheLoop() {
         ProgramApplication* app = ProgramApplication::instance();
         QVERIFY(app);
@@ -535,6 +536,44 @@ private slots:
         QTRY_COMPARE(m_prompts->shown.size(), std::size_t(1));
         QVERIFY(m_prompts->shown[0].text.contains(QStringLiteral("Stream write error")));
         app->setExceptionHandler({});
+    }
+
+    // A photo folder that cannot be written (a file stands where it should be, which stops root
+    // too): the save fails inside a real click on the shutter. The error reaches the program's
+    // handler at the slot's own edge, never unwinding through Qt's delivery of the click (which
+    // would leak that delivery's objects).
+    void saveErrorReachesTheHandlerWithoutCrossingQt() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs an X display to grab");
+        ProgramApplication* app = ProgramApplication::instance();
+        TMainForm& form = shownForm();
+        app->setExceptionHandler(
+            [&form](const std::string& message) { form.ApplicationEventsException(message); });
+        const QString photos = m_dir->filePath(QStringLiteral("not a folder"));
+        QFile blocker(photos);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        form.state().Settings.AutoSave.PhotoPath = (photos + QLatin1Char('/')).toStdString();
+        const int caughtBefore = app->errorsCaughtInNotify();
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(form.ShutButton, Qt::LeftButton);
+        app->setExceptionHandler({});
+
+        QCOMPARE(app->errorsCaughtInNotify(), caughtBefore);
+        QCOMPARE(m_prompts->shown.size(), std::size_t(2));
+        for (const auto& shown : m_prompts->shown) {
+            QVERIFY(shown.question);
+            QCOMPARE(shown.icon, Prompts::Icon::Error);
+            QVERIFY2(shown.text.startsWith(QStringLiteral("Unexcepted error:\r")) &&
+                         shown.text.endsWith(QStringLiteral("\rDo you want to report it now?")),
+                     qPrintable(shown.text));
+        }
+        // The photo was shown, the program is idle again, and nothing half-written is left.
+        QVERIFY(!form.DisplayPhoto->Picture().isNull());
+        QVERIFY(!form.state().Busy);
+        QVERIFY(form.isVisible());
+        QVERIFY(form.akePhoto1->isVisible());
+        QVERIFY(form.lastPhotoFile().empty());
+        QCOMPARE(QFileInfo(photos).size(), 0);
     }
 
     void photoOfTheDesktop() {

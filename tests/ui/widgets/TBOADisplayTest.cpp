@@ -500,6 +500,8 @@ void TBOADisplayTest::damageWhilePlayingReachesTheProgramHandler() {
     }
     QTRY_COMPARE(handledErrors().size(), 1);
     QCOMPARE(handledErrors().first(), message);
+    // Handed over at the timer handler's own edge, never through Qt's event delivery.
+    QCOMPARE(ProgramApplication::instance()->errorsCaughtInNotify(), 0);
     QVERIFY(!display.IsPlaying());
     QVERIFY(!display.Activate());
     QCOMPARE(shownFrame(display), lastGoodFrame);
