@@ -14,9 +14,12 @@ QString displayText(QString text) {
 
 QMessageBox::Icon boxIcon(Prompts::Icon icon) {
     switch (icon) {
-    case Prompts::Icon::Error: return QMessageBox::Critical;
-    case Prompts::Icon::Warning: return QMessageBox::Warning;
-    case Prompts::Icon::Information: return QMessageBox::Information;
+    case Prompts::Icon::Error:
+        return QMessageBox::Critical;
+    case Prompts::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompts::Icon::Information:
+        return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -28,14 +31,13 @@ QWidget* DialogPrompts::parentForBox() const {
 }
 
 void DialogPrompts::message(const QString& text, Icon icon) {
-    QMessageBox box(boxIcon(icon), m_title, displayText(text), QMessageBox::Ok,
-                    parentForBox());
+    QMessageBox box(boxIcon(icon), m_title, displayText(text), QMessageBox::Ok, parentForBox());
     box.exec();
 }
 
 Prompts::Answer DialogPrompts::question(const QString& text, Icon icon) {
-    QMessageBox box(boxIcon(icon), m_title, displayText(text),
-                    QMessageBox::Yes | QMessageBox::No, parentForBox());
+    QMessageBox box(boxIcon(icon), m_title, displayText(text), QMessageBox::Yes | QMessageBox::No,
+                    parentForBox());
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "core/image/Bitmap.h"
 #include "capture/CaptureTarget.h"
-#include "core/image/DrawCursor.h"
 #include "core/Error.h"
+#include "core/image/Bitmap.h"
+#include "core/image/DrawCursor.h"
 #include "core/image/Geometry.h"
 #include "core/image/ScaleImage.h"
 #include "core/image/TFraction.h"
 #include "platform/Desktop.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +17,10 @@ namespace tvx {
 // Whether the mouse cursor is drawn into a grab, and in which form (inverted while a mouse button
 // is held and click notification is on).
 enum class CursorDrawing { None, Normal, Inverted };
+
+// The cursor rule of photos and video frames alike: drawn when the option says so, inverted while
+// a mouse button is held and click notification is on.
+CursorDrawing cursorDrawing(bool drawCursor, bool clickNotify, bool mouseButtonHeld);
 
 // What one photo is made of: where, at which capture scale, averaged or not, with the cursor or
 // without.
@@ -28,23 +31,28 @@ struct PhotoOptions {
     CursorDrawing cursor = CursorDrawing::None;
 };
 
-struct Photo {
-    Bitmap picture; // scaled, unless scaling failed
-    Rect area;      // the screen rectangle that was grabbed
-    bool scaled = true;
-};
-
 // The target covers no pixel: a control point with no window under it, an empty rectangle.
 class EmptyAreaError : public Error {
 public:
     using Error::Error;
 };
 
-// Grabs, draws the cursor in, scales and saves pictures of the screen: everything a photo needs
-// except the windows. The camera window calls the steps one by one (grabbing, then showing,
-// then saving); `tvx shot` calls takePhoto and savePhoto. A video recorder uses targetRect once,
-// then grab and ScaleImage for every frame. Keep one engine for a program's run: the screen
-// connection and its shared memory stay open between grabs.
+// The grab, or the picture the capture scale makes of it, would exceed the toolset's picture
+// limit: refused before any pixel memory is taken.
+class CaptureTooLargeError : public Error {
+public:
+    CaptureTooLargeError();
+};
+
+// What a capture of the target is for: a photo holds the primary screen, a recording the whole
+// virtual desktop.
+enum class CaptureKind { Photo, Recording };
+
+// Grabs, draws the cursor in and saves pictures of the screen, and decides which rectangle a
+// target stands for: the one place of that rule for photos, recordings and the large-area
+// question. PhotoFlow takes photos with it; a recorder uses targetArea once, then
+// checkPictureSize, grab and ScaleImage for every frame. Keep one engine for a program's run: the
+// screen connection and its shared memory stay open between grabs.
 class CaptureEngine {
 public:
     // The message shown when scaling fails; the photo then goes on unscaled.
@@ -54,23 +62,26 @@ public:
 
     Desktop& desktop() { return *m_desktop; }
 
-    // The screen rectangle the target stands for at this moment: the primary screen; the
-    // rectangle; the window under the point; the around-mouse area at the cursor, pushed back
-    // onto the primary screen. Empty when the target covers nothing.
-    Rect targetRect(const CaptureTarget& target);
+    // The screen rectangle the target stands for at this moment: the primary screen for a photo
+    // of the desktop, every monitor for a recording of it; the rectangle; the window under the
+    // point; the around-mouse area at the cursor, pushed back onto the primary screen (a recording
+    // follows the cursor, so this is only where it starts). Empty when the target covers nothing.
+    // Throws CaptureTooLargeError for a rectangle or around-mouse size beyond the picture limit:
+    // the settings file may hold anything.
+    Rect targetRect(const CaptureTarget& target, CaptureKind kind = CaptureKind::Photo);
     // As targetRect, but an empty result throws EmptyAreaError saying why ("There is no window at
     // X, Y." for a control point), so every caller reports it alike.
-    Rect targetArea(const CaptureTarget& target);
+    Rect targetArea(const CaptureTarget& target, CaptureKind kind = CaptureKind::Photo);
+
+    // Refuses, before anything is grabbed, an area whose grab or scaled picture would exceed the
+    // picture limit (CaptureTooLargeError) or whose scaled picture would have no pixel
+    // (AreaTooSmallError: nothing would be saved).
+    static void checkPictureSize(const Rect& area, const TFraction& scale, Smoothing smoothing);
 
     // The screen pixels of the area (black where it lies off the screen), with the cursor drawn
-    // in at its hot spot when asked. Throws EmptyAreaError for an empty area.
+    // in at its hot spot when asked. Throws EmptyAreaError for an empty area and
+    // CaptureTooLargeError for one beyond the picture limit.
     Bitmap grab(const Rect& area, CursorDrawing cursor);
-
-    // Grabs the target and applies the capture scale. A scale that leaves no pixel throws
-    // AreaTooSmallError (nothing is to be saved); any other scaling failure keeps the picture
-    // unscaled with `scaled` false, for the caller to show ScaleFailedText. `afterRow` runs after
-    // each row of an averaging contraction.
-    Photo takePhoto(const PhotoOptions& options, const RowCallback& afterRow = {});
 
     // Saves the picture as a 24-bit BMP file named directory + dateName + ".bmp" (the photo
     // directory and DateFileName() taken after the grab) and returns that path. An existing file

@@ -4,7 +4,21 @@
 
 namespace tvx {
 
-CaptureTarget CaptureState::target() const { return CaptureTarget::From(CaptureType, Settings); }
+CaptureTarget CaptureState::target() const {
+    return {CaptureType, Settings.CaptureRect, Settings.CapturePoint, Settings.CaptureSize};
+}
+
+PhotoJob CaptureState::photoJob(std::uint32_t timerInterval) const {
+    PhotoJob job;
+    job.options.target = target();
+    job.options.CaptureScale = CaptureScale;
+    job.options.smoothing = Settings.SmoothContractI ? Smoothing::On : Smoothing::Off;
+    job.options.cursor = Settings.DrawCursorPhoto ? CursorDrawing::Normal : CursorDrawing::None;
+    job.clickNotify = Settings.ClickNotify;
+    job.waitMs = timerInterval < Settings.HideDelay ? Settings.HideDelay - timerInterval : 0;
+    job.directory = Settings.AutoSave.PhotoPath;
+    return job;
+}
 
 ShutterAction DecideShutter(const CaptureState& state, ShutterSender sender, bool optionsVisible) {
     if (optionsVisible) return ShutterAction::Nothing;

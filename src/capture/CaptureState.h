@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CaptureTarget.h"
+#include "capture/PhotoFlow.h"
 #include "core/image/Geometry.h"
 #include "core/image/TFraction.h"
 #include "core/settings/TarvexSettings.h"
@@ -43,8 +44,13 @@ struct CaptureState {
     std::uint32_t LastKeyTick = 0;
     std::uint8_t ModifierState = 0;
 
-    // What a capture of the chosen target type grabs.
+    // What a capture of the chosen target type grabs, with the target values of the settings.
     CaptureTarget target() const;
+    // The photo the shutter takes once the photo timer, of this interval, has run: the target at
+    // the capture scale, averaged when "Smooth Contraction" is on, the cursor as the options say,
+    // saved in the photo directory. The photo is grabbed at the earliest HideDelay after the
+    // shutter: what the timer has not waited of it is waited before the grab.
+    PhotoJob photoJob(std::uint32_t timerInterval) const;
     // Whether a recording runs (as opposed to a photo being timed or grabbed).
     bool recording() const { return Busy && VideoMode; }
 };
@@ -54,12 +60,12 @@ enum class ShutterSender { Button, TrayIcon, TrayMenu, GlobalShortcut };
 
 // What a press of the shutter does, decided in this order.
 enum class ShutterAction {
-    Nothing,          // the options dialog is open, or a photo is already being timed
-    PopupTrayMenu,    // the tray icon was clicked during a capture: its menu opens instead
-    StopRecording,    // in video mode during a recording
-    StartRecording,   // in video mode otherwise (after the large-area question)
-    StartPhoto,       // in photo mode otherwise
-    WaitForEncoding,  // refused: the frames of the last recording are still being written
+    Nothing,         // the options dialog is open, or a photo is already being timed
+    PopupTrayMenu,   // the tray icon was clicked during a capture: its menu opens instead
+    StopRecording,   // in video mode during a recording
+    StartRecording,  // in video mode otherwise (after the large-area question)
+    StartPhoto,      // in photo mode otherwise
+    WaitForEncoding, // refused: the frames of the last recording are still being written
 };
 ShutterAction DecideShutter(const CaptureState& state, ShutterSender sender, bool optionsVisible);
 
@@ -68,12 +74,19 @@ ShutterAction DecideShutter(const CaptureState& state, ShutterSender sender, boo
 std::int64_t ScaledArea(std::int64_t width, std::int64_t height, const TFraction& scale);
 // Above this many scaled pixels a recording asks before it starts.
 inline constexpr std::int64_t LargeAreaLimit = 100000;
+// Whether a recording of this screen rectangle (CaptureEngine::targetRect for a recording) at the
+// scale asks LargeAreaQuestion first.
+inline bool IsLargeArea(const Rect& area, const TFraction& scale) {
+    return ScaledArea(area.width(), area.height(), scale) > LargeAreaLimit;
+}
 inline constexpr const char* LargeAreaQuestion =
     "You are going to capture a large area.\r\nIt may slow down your computer.\r\nIt is "
     "recomended to change capture scale.\r\nDo you want to start recording?";
 
 // The camera mode may change only while no capture runs: switching during a recording would leave
 // the shutter, the tray and "Exit" unable to stop it.
-inline bool CanSwitchMode(const CaptureState& state) { return !state.Busy; }
+inline bool CanSwitchMode(const CaptureState& state) {
+    return !state.Busy;
+}
 
 } // namespace tvx

@@ -1,14 +1,12 @@
 #include "Args.h"
 #include "Command.h"
 
-#include "capture/CaptureEngine.h"
+#include "capture/PhotoFlow.h"
 #include "core/Error.h"
-#include "core/settings/DateFileName.h"
 #include "core/settings/EnsureDirectory.h"
 #include "core/settings/TarvexSettings.h"
 #include "core/settings/UserDirectories.h"
 #include "core/text/TerminalText.h"
-#include "export/BmpWriter.h"
 
 #include <chrono>
 #include <iostream>
@@ -26,8 +24,7 @@ std::vector<int> parseNumbers(const std::string& text, std::size_t count, const 
         const std::size_t comma = text.find(',', start);
         numbers.push_back(
             int(parseInteger(text.substr(start, comma - start), -1000000, 1000000, what)));
-        if (comma == std::string::npos)
-            break;
+        if (comma == std::string::npos) break;
         start = comma + 1;
     }
     if (numbers.size() != count)
@@ -63,6 +60,15 @@ CaptureTarget parseTarget(const std::string& text) {
     return target;
 }
 
+// tvx has no window to hide: it waits by sleeping and says everything on its streams.
+class ShotHooks : public PhotoHooks {
+public:
+    void wait(std::uint32_t ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    void message(const std::string& text) override { std::cerr << text << "\n"; }
+};
+
 // "N" enlarges N times, "1/N" contracts; N from 1 to 10, as the capture scale allows.
 void parseScale(const std::string& text, PhotoOptions& options) {
     const std::string what = "The scale's N";
@@ -89,33 +95,30 @@ int runShot(const std::vector<std::string>& args) {
                 {"--cursor"});
     if (!parsed.positionals().empty())
         throw UsageError{"Unexpected argument " + parsed.positionals()[0]};
-    PhotoOptions options;
+    PhotoJob job;
+    PhotoOptions& options = job.options;
     options.target = parseTarget(parsed.value("--target").value_or("desktop"));
     parseScale(parsed.value("--scale").value_or("1"), options);
     const std::string smooth = parsed.value("--smooth").value_or("on");
-    if (smooth != "on" && smooth != "off")
-        throw UsageError{"--smooth is on or off"};
+    if (smooth != "on" && smooth != "off") throw UsageError{"--smooth is on or off"};
     options.smoothing = smooth == "on" ? Smoothing::On : Smoothing::Off;
     options.cursor = parsed.has("--cursor") ? CursorDrawing::Normal : CursorDrawing::None;
-    const long wait = parseInteger(parsed.value("--wait").value_or("0"), 0, 3600000, "--wait");
+    job.waitMs =
+        std::uint32_t(parseInteger(parsed.value("--wait").value_or("0"), 0, 3600000, "--wait"));
     const auto output = parsed.value("-o") ? parsed.value("-o") : parsed.value("--output");
 
     // The photo directory is found before the grab, so a photo is never taken for nothing.
-    const std::string photoPath = output ? std::string() : photoDirectory();
+    if (output)
+        job.file = *output;
+    else
+        job.directory = photoDirectory();
     CaptureEngine engine;
-    if (wait > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-    const Photo photo = engine.takePhoto(options);
-    if (!photo.scaled)
-        std::cerr << CaptureEngine::ScaleFailedText << "\n";
-    if (output) {
-        saveBmp(photo.picture, *output);
-    } else {
-        // Named after the moment it is saved, as the capture program names its photos.
-        std::cout << TerminalText(
-                         CaptureEngine::savePhoto(photo.picture, photoPath, DateFileName()))
-                  << "\n";
-    }
+    ShotHooks hooks;
+    PhotoFlow flow(engine, hooks);
+    flow.start();
+    const std::string path = flow.take(job);
+    if (path.empty()) return 1; // refused, and said why
+    if (!output) std::cout << TerminalText(path) << "\n";
     return 0;
 }
 

@@ -1,17 +1,20 @@
 #include "NotificationIcon.h"
 
+#include "appshell/ExceptionEdge.h"
+
 #include <QApplication>
 #include <QSystemTrayIcon>
 
 namespace tvx {
 
-NotificationIcon::NotificationIcon(QObject* parent) : QObject(parent), m_icon(new QSystemTrayIcon(this)) {
+NotificationIcon::NotificationIcon(QObject* parent)
+    : QObject(parent), m_icon(new QSystemTrayIcon(this)) {
     m_cycle.setInterval(500);
-    connect(&m_cycle, &QTimer::timeout, this, &NotificationIcon::cycleStep);
+    connect(&m_cycle, &QTimer::timeout, this, guard(this, &NotificationIcon::cycleStep));
     m_singleClick.setSingleShot(true);
     connect(&m_singleClick, &QTimer::timeout, this, &NotificationIcon::click);
     connect(m_icon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
+            guard([this](QSystemTrayIcon::ActivationReason reason) {
                 switch (reason) {
                 case QSystemTrayIcon::Trigger:
                     emit mouseDown(Qt::LeftButton);
@@ -30,7 +33,7 @@ NotificationIcon::NotificationIcon(QObject* parent) : QObject(parent), m_icon(ne
                 default:
                     break;
                 }
-            });
+            }));
 }
 
 NotificationIcon::~NotificationIcon() = default;
@@ -47,8 +50,10 @@ void NotificationIcon::SetIconIndex(int index) {
 
 void NotificationIcon::SetCycleIcons(bool on) {
     if (on == m_cycle.isActive()) return;
-    if (on) m_cycle.start();
-    else m_cycle.stop();
+    if (on)
+        m_cycle.start();
+    else
+        m_cycle.stop();
 }
 
 void NotificationIcon::SetHint(const QString& hint) {
@@ -58,11 +63,17 @@ void NotificationIcon::SetHint(const QString& hint) {
     m_icon->setToolTip(shown);
 }
 
-void NotificationIcon::SetIconVisible(bool visible) { m_icon->setVisible(visible); }
+void NotificationIcon::SetIconVisible(bool visible) {
+    m_icon->setVisible(visible);
+}
 
-bool NotificationIcon::IconVisible() const { return m_icon->isVisible(); }
+bool NotificationIcon::IconVisible() const {
+    return m_icon->isVisible();
+}
 
-bool NotificationIcon::supportsMessages() { return QSystemTrayIcon::supportsMessages(); }
+bool NotificationIcon::supportsMessages() {
+    return QSystemTrayIcon::supportsMessages();
+}
 
 void NotificationIcon::cycleStep() {
     if (m_icons.isEmpty()) return;

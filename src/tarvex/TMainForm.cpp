@@ -1,19 +1,18 @@
 #include "TMainForm.h"
 
 #include "CameraLayout.h"
-#include "capture/CaptureEngine.h"
 #include "CaptureSound.h"
 #include "NotificationIcon.h"
-#include "appshell/Prompts.h"
+#include "TarvexSteps.h"
 #include "TrayStatus.h"
+#include "appshell/ExceptionEdge.h"
+#include "appshell/MakerAddresses.h"
+#include "appshell/Prompts.h"
+#include "capture/CaptureEngine.h"
 
 #include "core/image/CaptureScale.h"
-#include "core/settings/DateFileName.h"
-#include "core/text/ErrorReport.h"
-#include "core/image/ScaleImage.h"
 #include "core/settings/SettingsStore.h"
 #include "core/text/ShortcutText.h"
-#include "core/text/StepTrace.h"
 #include "widgets/BitmapImage.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/ClipboardPicture.h"
@@ -49,12 +48,20 @@ namespace {
 
 namespace cam = camera;
 
-QImage resource(const QString& name) { return QImage(QStringLiteral(":/tarvex/") + name); }
-QImage bitmapResource(int id) { return resource(QString::number(id) + QStringLiteral(".png")); }
+QImage resource(const QString& name) {
+    return QImage(QStringLiteral(":/tarvex/") + name);
+}
+QImage bitmapResource(int id) {
+    return resource(QString::number(id) + QStringLiteral(".png"));
+}
 
-QRect place(const cam::Box& box) { return QRect(box.x, box.y, box.w, box.h); }
+QRect place(const cam::Box& box) {
+    return QRect(box.x, box.y, box.w, box.h);
+}
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // The system's tick count: milliseconds of a steady clock, as a 32-bit count that wraps.
 std::uint32_t tickCount() {
@@ -92,7 +99,7 @@ QImage withGlyph(const QImage& face, const QImage& glyph) {
 
 TMainForm::TMainForm(const Environment& environment, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_env(environment),
-      m_sound(std::make_unique<CaptureSound>()) {
+      m_photo(*environment.engine, *this), m_sound(std::make_unique<CaptureSound>()) {
     setWindowTitle(QStringLiteral("Tarvex3"));
     setWindowIcon(QIcon(QStringLiteral(":/tarvex/tarvex.png")));
     setFixedSize(cam::Width, cam::Height);
@@ -128,7 +135,7 @@ void TMainForm::createControls() {
     VideoBtn->setGeometry(place(cam::VideoBtn));
     VideoBtn->setCursor(Qt::PointingHandCursor);
     VideoBtn->setToolTip(QStringLiteral("Camera Mode (F2)"));
-    connect(VideoBtn, &ClickLabel::clicked, this, &TMainForm::VideoBtnClick);
+    connect(VideoBtn, &ClickLabel::clicked, this, guard(this, &TMainForm::VideoBtnClick));
 
     CircleImg = new PictureBox(this);
     CircleImg->setGeometry(place(cam::CircleImg));
@@ -149,9 +156,9 @@ void TMainForm::createControls() {
     ZoomLbl->setFont(zoomFont);
     ZoomLbl->setStyleSheet(QStringLiteral("color: #ff9226; background: transparent;"));
     ZoomLbl->setText(QStringLiteral("1 X"));
-    connect(ZoomLbl, &ClickLabel::clicked, this, &TMainForm::ZoomLblClick);
-    connect(ZoomLbl, &ClickLabel::pressed, this, &TMainForm::ZoomLblMouseDown);
-    connect(ZoomLbl, &ClickLabel::released, this, &TMainForm::ZoomLblMouseUp);
+    connect(ZoomLbl, &ClickLabel::clicked, this, guard(this, &TMainForm::ZoomLblClick));
+    connect(ZoomLbl, &ClickLabel::pressed, this, guard(this, &TMainForm::ZoomLblMouseDown));
+    connect(ZoomLbl, &ClickLabel::released, this, guard(this, &TMainForm::ZoomLblMouseUp));
 
     struct HotSpot {
         ClickLabel*& label;
@@ -168,7 +175,8 @@ void TMainForm::createControls() {
         spot.label->setCursor(Qt::PointingHandCursor);
         spot.label->setToolTip(QString::fromLatin1(spot.hint));
         const int tag = spot.tag;
-        connect(spot.label, &ClickLabel::clicked, this, [this, tag] { RectangleButtonClick(tag); });
+        connect(spot.label, &ClickLabel::clicked, this,
+                guard([this, tag] { RectangleButtonClick(tag); }));
     }
 
     ShutButton = new TImageButton(this);
@@ -177,7 +185,7 @@ void TMainForm::createControls() {
     ShutButton->SetDownBitmap(resource(QStringLiteral("shutter_down.png")));
     ShutButton->setToolTip(QStringLiteral("Shutter Button"));
     connect(ShutButton, &TImageButton::clicked, this,
-            [this] { ShutButtonClick(ShutterSender::Button); });
+            guard([this] { ShutButtonClick(ShutterSender::Button); }));
 
     struct Command {
         TImageButton*& button;
@@ -196,7 +204,7 @@ void TMainForm::createControls() {
         c.button = new TImageButton(this);
         c.button->setGeometry(place(c.box));
         c.button->setToolTip(QString::fromLatin1(c.hint));
-        connect(c.button, &TImageButton::clicked, this, c.handler);
+        connect(c.button, &TImageButton::clicked, this, guard(this, c.handler));
     }
     SaveButton->SetUpBitmap(resource(QStringLiteral("button_up.png")));
     SaveButton->SetDownBitmap(resource(QStringLiteral("button_down.png")));
@@ -225,7 +233,7 @@ void TMainForm::createControls() {
         s.button->SetBitmap(resource(QString::fromLatin1(s.glyph)));
         s.button->setCursor(Qt::PointingHandCursor);
         s.button->setToolTip(QString::fromLatin1(s.hint));
-        connect(s.button, &TXoltShadowButton::clicked, this, s.handler);
+        connect(s.button, &TXoltShadowButton::clicked, this, guard(this, s.handler));
     }
 
     const QRect display = place(cam::DisplayPhoto);
@@ -247,10 +255,10 @@ void TMainForm::createControls() {
 
     ShutBtnTimer = new QTimer(this);
     ShutBtnTimer->setInterval(1000);
-    connect(ShutBtnTimer, &QTimer::timeout, this, &TMainForm::ShutBtnTimerTimer);
+    connect(ShutBtnTimer, &QTimer::timeout, this, guard(this, &TMainForm::ShutBtnTimerTimer));
     ShutBtnTimer->start();
     Timer = new QTimer(this);
-    connect(Timer, &QTimer::timeout, this, &TMainForm::TimerTimer);
+    connect(Timer, &QTimer::timeout, this, guard(this, &TMainForm::TimerTimer));
     VideoTim = new QTimer(this);
     VideoTim->setInterval(100);
     FrameTim = new QTimer(this);
@@ -261,17 +269,18 @@ void TMainForm::createTray() {
     TrayIcon = new NotificationIcon(this);
     TrayIcon->SetCycleInterval(500);
     connect(TrayIcon, &NotificationIcon::click, this,
-            [this] { ShutButtonClick(ShutterSender::TrayIcon); });
-    connect(TrayIcon, &NotificationIcon::dblClick, this, &TMainForm::TrayIconDblClick);
-    connect(TrayIcon, &NotificationIcon::mouseDown, this, &TMainForm::TrayIconMouseDown);
-    connect(TrayIcon, &NotificationIcon::cycle, this, &TMainForm::TrayIconCycle);
+            guard([this] { ShutButtonClick(ShutterSender::TrayIcon); }));
+    connect(TrayIcon, &NotificationIcon::dblClick, this, guard(this, &TMainForm::TrayIconDblClick));
+    connect(TrayIcon, &NotificationIcon::mouseDown, this,
+            guard(this, &TMainForm::TrayIconMouseDown));
+    connect(TrayIcon, &NotificationIcon::cycle, this, guard(this, &TMainForm::TrayIconCycle));
 
     TrayPopup = new QMenu(this);
     auto item = [this](const char* caption, int image) {
         QAction* action = TrayPopup->addAction(QString::fromLatin1(caption));
         if (image >= 0) {
-            action->setIcon(QIcon(QPixmap::fromImage(
-                resource(QStringLiteral("menu%1.png").arg(image)))));
+            action->setIcon(
+                QIcon(QPixmap::fromImage(resource(QStringLiteral("menu%1.png").arg(image)))));
             action->setProperty(TXoltMenu::ImageIndexProperty, image);
         }
         return action;
@@ -286,13 +295,13 @@ void TMainForm::createTray() {
     Exit1 = item("Exit\tCtrl+X", -1);
     TrayPopup->setDefaultAction(akePhoto1);
     connect(akePhoto1, &QAction::triggered, this,
-            [this] { ShutButtonClick(ShutterSender::TrayMenu); });
-    connect(ShowHide1, &QAction::triggered, this, &TMainForm::ShowHide1Click);
-    connect(PhotoManager1, &QAction::triggered, this, &TMainForm::ManagerButtonClick);
-    connect(Options1, &QAction::triggered, this, &TMainForm::OptionsButtonClick);
-    connect(Help1, &QAction::triggered, this, &TMainForm::HelpButtonClick);
-    connect(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
-    connect(TrayPopup, &QMenu::aboutToShow, this, &TMainForm::TrayPopupPopup);
+            guard([this] { ShutButtonClick(ShutterSender::TrayMenu); }));
+    connect(ShowHide1, &QAction::triggered, this, guard(this, &TMainForm::ShowHide1Click));
+    connect(PhotoManager1, &QAction::triggered, this, guard(this, &TMainForm::ManagerButtonClick));
+    connect(Options1, &QAction::triggered, this, guard(this, &TMainForm::OptionsButtonClick));
+    connect(Help1, &QAction::triggered, this, guard(this, &TMainForm::HelpButtonClick));
+    connect(Exit1, &QAction::triggered, this, guard(this, &TMainForm::Exit1Click));
+    connect(TrayPopup, &QMenu::aboutToShow, this, guard(this, &TMainForm::TrayPopupPopup));
 
     MenuChanger = new TXoltMenu(this);
     MenuChanger->SetBackColor(QColor(192, 192, 192));
@@ -316,7 +325,10 @@ void TMainForm::createActions() {
         auto* a = new QAction(this);
         a->setShortcut(key);
         a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, handler);
+        if constexpr (std::is_member_function_pointer_v<decltype(handler)>)
+            connect(a, &QAction::triggered, this, guard(this, handler));
+        else
+            connect(a, &QAction::triggered, this, guard(handler));
         addAction(a);
         return a;
     };
@@ -337,7 +349,7 @@ void TMainForm::createActions() {
 }
 
 void TMainForm::FormCreate() {
-    RecordStep(8);
+    RecordStep(MainFormStep::FormCreate);
     // Every command button wears its glyph over copies of the Save button's two faces.
     const QImage up = SaveButton->UpBitmap();
     const QImage down = SaveButton->DownBitmap();
@@ -363,7 +375,7 @@ void TMainForm::FormCreate() {
         icons << QIcon(QPixmap::fromImage(resource(name)));
     }
     TrayIcon->SetIcons(icons);
-    RestoreIdleTray();
+    TrayIcon->SetHint(text(IdleHint(m_state.NewShell)));
     setScale(TFraction{1, 1});
     m_state.CaptureType = CaptureType::Desktop;
     m_state.MouseKeyDown = false;
@@ -390,19 +402,26 @@ void TMainForm::applyShortcutText() {
     const std::string& shortcut = m_state.Settings.ShutterShortcutKey;
     ShutButton->setToolTip(text(ShutterButtonHint(shortcut)));
     const MenuShortcut key = ShortcutFromText(shortcut);
-    const QString caption =
-        text(TakePhotoCaption(m_state.VideoMode, m_state.recording()));
+    const QString caption = text(TakePhotoCaption(m_state.VideoMode, m_state.recording()));
     // The menu only shows the shortcut; the global watch does the pressing.
-    akePhoto1->setText(key.isEmpty() ? caption
-                                     : caption + QLatin1Char('\t') +
-                                           QKeySequence(text(key.portableText()))
-                                               .toString(QKeySequence::NativeText));
+    akePhoto1->setText(
+        key.isEmpty()
+            ? caption
+            : caption + QLatin1Char('\t') +
+                  QKeySequence(text(key.portableText())).toString(QKeySequence::NativeText));
 }
 
-void TMainForm::RestoreIdleTray() {
+void TMainForm::backToIdle() {
+    Timer->stop();
+    m_state.Busy = false;
+    if (m_state.WasVisible) show();
+    // FIXME: otherwise the preview popup shows the last photo, once it exists.
     TrayIcon->SetHint(text(IdleHint(m_state.NewShell)));
     TrayIcon->SetCycleIcons(false);
     TrayIcon->SetIconIndex(int(TrayImage::Camera));
+    akePhoto1->setVisible(true);
+    applyShortcutText();
+    TrayPopup->setDefaultAction(akePhoto1);
 }
 
 bool TMainForm::optionsVisible() const {
@@ -417,7 +436,7 @@ void TMainForm::playVideoDisplayIfShown() {
 }
 
 void TMainForm::VideoBtnClick() {
-    RecordStep(29);
+    RecordStep(MainFormStep::VideoBtnClick);
     if (!CanSwitchMode(m_state)) return;
     if (m_state.VideoMode)
         VideoBtn->clear();
@@ -431,24 +450,40 @@ void TMainForm::VideoBtnClick() {
 }
 
 void TMainForm::RectangleButtonClick(int tag) {
-    RecordStep(38);
+    RecordStep(MainFormStep::RectangleButtonClick);
     if (tag < 1 || tag > 4) return;
     m_state.CaptureType = tvx::CaptureType(tag);
     CircleImg->SetPicture(bitmapResource(5000 + tag));
     switch (m_state.CaptureType) {
-    case CaptureType::Desktop: TypeDesktopClick(); break;
-    case CaptureType::Rectangle: TypeRectangleClick(); break;
-    case CaptureType::Control: TypeControlClick(); break;
-    case CaptureType::AroundMouse: TypeMouseClick(); break;
+    case CaptureType::Desktop:
+        TypeDesktopClick();
+        break;
+    case CaptureType::Rectangle:
+        TypeRectangleClick();
+        break;
+    case CaptureType::Control:
+        TypeControlClick();
+        break;
+    case CaptureType::AroundMouse:
+        TypeMouseClick();
+        break;
     }
 }
 
 // FIXME: the four target handlers show and hide the target frame window and its notices, which
 // come with that window.
-void TMainForm::TypeDesktopClick() { RecordStep(14); }
-void TMainForm::TypeRectangleClick() { RecordStep(15); }
-void TMainForm::TypeControlClick() { RecordStep(35); }
-void TMainForm::TypeMouseClick() { RecordStep(36); }
+void TMainForm::TypeDesktopClick() {
+    RecordStep(MainFormStep::TypeDesktopClick);
+}
+void TMainForm::TypeRectangleClick() {
+    RecordStep(MainFormStep::TypeRectangleClick);
+}
+void TMainForm::TypeControlClick() {
+    RecordStep(MainFormStep::TypeControlClick);
+}
+void TMainForm::TypeMouseClick() {
+    RecordStep(MainFormStep::TypeMouseClick);
+}
 
 void TMainForm::setScale(const TFraction& scale) {
     m_state.CaptureScale = scale;
@@ -456,32 +491,32 @@ void TMainForm::setScale(const TFraction& scale) {
 }
 
 void TMainForm::ZoomInActExecute() {
-    RecordStep(50);
+    RecordStep(MainFormStep::ZoomInActExecute);
     setScale(ZoomIn(m_state.CaptureScale));
 }
 
 void TMainForm::ZoomOutActExecute() {
-    RecordStep(51);
+    RecordStep(MainFormStep::ZoomOutActExecute);
     setScale(ZoomOut(m_state.CaptureScale));
 }
 
 void TMainForm::ZoomLblClick() {
-    RecordStep(37);
+    RecordStep(MainFormStep::ZoomLblClick);
     setScale(ZoomCycle(m_state.CaptureScale));
 }
 
 void TMainForm::ZoomLblMouseDown(Qt::MouseButton button) {
-    RecordStep(39);
+    RecordStep(MainFormStep::ZoomLblMouseDown);
     ZoomDown->setVisible(button == Qt::LeftButton);
 }
 
 void TMainForm::ZoomLblMouseUp() {
-    RecordStep(40);
+    RecordStep(MainFormStep::ZoomLblMouseUp);
     ZoomDown->hide();
 }
 
 void TMainForm::ShutButtonClick(ShutterSender sender) {
-    RecordStep(9);
+    RecordStep(MainFormStep::ShutButtonClick);
     switch (DecideShutter(m_state, sender, optionsVisible())) {
     case ShutterAction::Nothing:
     case ShutterAction::WaitForEncoding:
@@ -493,37 +528,35 @@ void TMainForm::ShutButtonClick(ShutterSender sender) {
         // FIXME: stops the recording, which comes with the recorder.
         return;
     case ShutterAction::StartRecording: {
-        const CaptureTarget target = m_state.target();
-        std::int64_t width = target.CaptureSize.X;
-        std::int64_t height = target.CaptureSize.Y;
-        if (target.type != CaptureType::AroundMouse) {
-            m_state.CurrentCaptureRect = target.type == CaptureType::Desktop
-                                             ? m_env.engine->desktop().metrics().virtualDesktop()
-                                             : m_env.engine->targetRect(target);
-            width = m_state.CurrentCaptureRect.width();
-            height = m_state.CurrentCaptureRect.height();
+        Rect area;
+        try {
+            area = m_env.engine->targetArea(m_state.target(), CaptureKind::Recording);
+        } catch (const EmptyAreaError& error) {
+            message(error.what());
+            return;
+        } catch (const CaptureTooLargeError& error) {
+            message(error.what());
+            return;
         }
-        if (ScaledArea(width, height, m_state.CaptureScale) > LargeAreaLimit &&
+        if (IsLargeArea(area, m_state.CaptureScale) &&
             m_env.prompts->question(QString::fromLatin1(LargeAreaQuestion),
                                     Prompts::Icon::Warning) != Prompts::Answer::Yes)
             return;
+        // The around-mouse area follows the cursor from frame to frame; the others stay put.
+        m_state.CurrentCaptureRect = area;
         // FIXME: the recording starts here once the recorder exists.
         return;
     }
     case ShutterAction::StartPhoto:
         m_state.Busy = true;
-        m_state.WasVisible = isVisible();
-        hide();
-        akePhoto1->setVisible(false);
-        // FIXME: the preview popup hides, and the target frame window is refreshed (hidden for
-        // the around-mouse target), once those windows exist.
+        m_state.WasVisible = m_photo.start();
         StartPhotoTiming();
         return;
     }
 }
 
 void TMainForm::StartPhotoTiming() {
-    RecordStep(13);
+    RecordStep(MainFormStep::StartPhotoTiming);
     if (Timer->interval() == 0) {
         TimerTimer();
         return;
@@ -534,94 +567,97 @@ void TMainForm::StartPhotoTiming() {
 }
 
 void TMainForm::TimerTimer() {
-    RecordStep(12);
+    RecordStep(MainFormStep::TimerTimer);
     Timer->stop();
     TrayIcon->SetCycleIcons(false);
     TrayIcon->SetIconIndex(int(TrayImage::Camera));
-    const TarvexSettings& settings = m_state.Settings;
-    const std::uint32_t interval = std::uint32_t(Timer->interval());
-    // The camera window and the popup must be gone from the screen before the grab.
-    if (interval < settings.HideDelay)
-        waitRepainting(int(std::min<std::uint32_t>(settings.HideDelay - interval, INT32_MAX)));
+    m_photo.take(m_state.photoJob(std::uint32_t(Timer->interval())));
+}
 
-    CursorDrawing cursor = CursorDrawing::None;
-    if (settings.DrawCursorPhoto)
-        cursor = m_state.MouseKeyDown && settings.ClickNotify ? CursorDrawing::Inverted
-                                                              : CursorDrawing::Normal;
-    Bitmap picture;
-    try {
-        const CaptureTarget target = m_state.target();
-        picture = m_env.engine->grab(m_env.engine->targetArea(target), cursor);
-    } catch (const EmptyAreaError& error) {
-        // Nothing on the screen to photograph (no window at the control point, an empty
-        // rectangle): said plainly, and nothing is saved.
-        finishPhoto();
-        m_env.prompts->message(QString::fromUtf8(error.what()), Prompts::Icon::Error);
-        return;
-    }
+bool TMainForm::hideWindows() {
+    const bool visible = isVisible();
+    hide();
+    akePhoto1->setVisible(false);
+    // FIXME: the preview popup hides, and the target frame window is refreshed (hidden for the
+    // around-mouse target), once those windows exist.
+    return visible;
+}
+
+void TMainForm::wait(std::uint32_t ms) {
+    // The camera window and the popup must be gone from the screen before the grab.
+    waitRepainting(int(std::min<std::uint32_t>(ms, INT32_MAX)));
+}
+
+bool TMainForm::mouseButtonHeld() {
+    return m_state.MouseKeyDown;
+}
+
+void TMainForm::grabbed() {
     // FIXME: the around-mouse target's frame window shows again here, once it exists.
     m_state.Busy = false;
+}
 
-    const Smoothing smoothing = settings.SmoothContractI ? Smoothing::On : Smoothing::Off;
-    try {
-        ScaleImage(picture, m_state.CaptureScale, smoothing, [] {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-    } catch (const AreaTooSmallError& error) {
-        finishPhoto();
-        m_env.prompts->message(QString::fromUtf8(error.what()), Prompts::Icon::Error);
-        return;
-    } catch (const std::exception&) {
-        m_env.prompts->message(QString::fromLatin1(CaptureEngine::ScaleFailedText),
-                               Prompts::Icon::Error);
-    }
+void TMainForm::keepResponsive() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TMainForm::message(const std::string& text) {
+    m_env.prompts->message(QString::fromUtf8(text), Prompts::Icon::Error);
+}
+
+void TMainForm::showPhoto(const Bitmap& picture) {
     DisplayPhoto->SetPicture(imageOfBitmap(picture));
-    finishPhoto();
-    QCoreApplication::processEvents();
+}
 
-    m_lastPhotoFile = CaptureEngine::savePhoto(picture, settings.AutoSave.PhotoPath,
-                                               DateFileName());
+void TMainForm::finished() {
+    backToIdle();
+}
+
+void TMainForm::beforeSave() {
+    QCoreApplication::processEvents();
+}
+
+void TMainForm::saved(const std::string& path) {
+    m_lastPhotoFile = path;
+    const TarvexSettings& settings = m_state.Settings;
     if (settings.PlaySound) m_sound->play(text(settings.SoundFile));
 }
 
-void TMainForm::finishPhoto() {
-    m_state.Busy = false;
-    if (m_state.WasVisible) show();
-    // FIXME: otherwise the preview popup shows the photo at once, once it exists.
-    RestoreIdleTray();
-    akePhoto1->setVisible(true);
-    TrayPopup->setDefaultAction(akePhoto1);
-}
-
 void TMainForm::CopyButtonClick() {
-    RecordStep(27);
+    RecordStep(MainFormStep::CopyButtonClick);
     if (m_state.VideoMode || DisplayPhoto->Picture().isNull()) return;
     PutPictureOnClipboard(*QApplication::clipboard(), bitmapOfImage(DisplayPhoto->Picture()));
 }
 
 void TMainForm::ManagerButtonClick() {
-    RecordStep(25);
+    RecordStep(MainFormStep::ManagerButtonClick);
     // Started apart from this program; a missing program is not reported.
     QProcess::startDetached(text(m_env.programDirectory + "Manager"), {});
 }
 
 // FIXME: the options dialog, the help window and the save command come with their windows.
-void TMainForm::OptionsButtonClick() { RecordStep(26); }
-void TMainForm::HelpButtonClick() { RecordStep(24); }
-void TMainForm::SaveButtonClick() { RecordStep(28); }
+void TMainForm::OptionsButtonClick() {
+    RecordStep(MainFormStep::OptionsButtonClick);
+}
+void TMainForm::HelpButtonClick() {
+    RecordStep(MainFormStep::HelpButtonClick);
+}
+void TMainForm::SaveButtonClick() {
+    RecordStep(MainFormStep::SaveButtonClick);
+}
 
 void TMainForm::CloseButtonClick() {
-    RecordStep(17);
+    RecordStep(MainFormStep::CloseButtonClick);
     close();
 }
 
 void TMainForm::MinimizeButtonClick() {
-    RecordStep(18);
+    RecordStep(MainFormStep::MinimizeButtonClick);
     hide();
 }
 
 void TMainForm::Exit1Click() {
-    RecordStep(20);
+    RecordStep(MainFormStep::Exit1Click);
     if (m_state.recording()) ShutButtonClick(ShutterSender::TrayMenu);
     close();
 }
@@ -638,7 +674,7 @@ void TMainForm::ShutBtnTimerTimer() {
 }
 
 void TMainForm::TrayIconCycle(int nextIndex) {
-    RecordStep(16);
+    RecordStep(MainFormStep::TrayIconCycle);
     TrayIcon->SetIconIndex(CycleIconIndex(m_state.VideoMode, nextIndex, TrayIcon->IconIndex()));
     const std::uint32_t elapsed = ElapsedTicks(tickCount(), m_state.StartTick);
     TrayIcon->SetHint(
@@ -648,7 +684,7 @@ void TMainForm::TrayIconCycle(int nextIndex) {
 }
 
 void TMainForm::TrayIconMouseDown(Qt::MouseButton button) {
-    RecordStep(31);
+    RecordStep(MainFormStep::TrayIconMouseDown);
     if (isVisible()) {
         raise();
         activateWindow();
@@ -657,26 +693,21 @@ void TMainForm::TrayIconMouseDown(Qt::MouseButton button) {
 }
 
 void TMainForm::TrayIconDblClick() {
-    RecordStep(34);
+    RecordStep(MainFormStep::TrayIconDblClick);
     if (!m_state.Busy && !optionsVisible()) show();
 }
 
 void TMainForm::TrayPopupPopup() {
-    RecordStep(19);
+    RecordStep(MainFormStep::TrayPopupPopup);
     ShowHide1->setVisible(ShowHideVisible(m_state.VideoMode, m_state.Busy));
     ShowHide1->setText(text(ShowHideCaption(m_state.Busy, isVisible())));
 }
 
 void TMainForm::ShowHide1Click() {
-    RecordStep(21);
+    RecordStep(MainFormStep::ShowHide1Click);
     if (m_state.Busy) {
         // Cancel Timing: the photo is not taken.
-        m_state.Busy = false;
-        Timer->stop();
-        RestoreIdleTray();
-        akePhoto1->setVisible(true);
-        TrayPopup->setDefaultAction(akePhoto1);
-        setVisible(m_state.WasVisible);
+        backToIdle();
         return;
     }
     setVisible(!isVisible());
@@ -685,20 +716,10 @@ void TMainForm::ShowHide1Click() {
 void TMainForm::ApplicationEventsException(const std::string& message) {
     VideoTim->stop();
     FrameTim->stop();
-    Timer->stop();
     show();
-    if (m_state.recording()) {
-        m_state.Busy = false;
-        // FIXME: the recorder stops and the recording's objects are released, with the recorder.
-        RestoreIdleTray();
-        applyShortcutText();
-        TrayPopup->setDefaultAction(akePhoto1);
-    } else if (m_state.Busy) {
-        m_state.Busy = false;
-        RestoreIdleTray();
-        akePhoto1->setVisible(true);
-        TrayPopup->setDefaultAction(akePhoto1);
-    }
+    // FIXME: a running recorder stops and the recording's objects are released here, with the
+    // recorder.
+    backToIdle();
     RecordLbl->hide();
     SaveLbl->hide();
     SavePro->hide();
@@ -709,41 +730,49 @@ void TMainForm::ApplicationEventsException(const std::string& message) {
 
     const QString question = QStringLiteral("Unexcepted error:\r") + text(message) +
                              QStringLiteral("\rDo you want to report it now?");
-    const std::string address =
-        ErrorReportAddress(ReportingProgram::Tarvex, message, ProgramStepTrace());
+    const std::string address = MakerReportAddress(ReportingProgram::Tarvex, message);
     if (m_env.prompts->question(question, Prompts::Icon::Error) == Prompts::Answer::Yes)
         QDesktopServices::openUrl(QUrl(text(address)));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    RecordStep(10);
-    m_state.Settings.CaptureProLeft = pos().x();
-    m_state.Settings.CaptureProTop = pos().y();
-    m_state.Settings.WriteExit(*m_env.store);
-    TrayIcon->SetIconVisible(false);
     event->accept();
+    guarded([&] {
+        RecordStep(MainFormStep::FormClose);
+        m_state.Settings.CaptureProLeft = pos().x();
+        m_state.Settings.CaptureProTop = pos().y();
+        m_state.Settings.WriteExit(*m_env.store);
+        TrayIcon->SetIconVisible(false);
+    });
+    // The program ends even when the exit write failed.
     emit formClosed();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    RecordStep(46);
-    playVideoDisplayIfShown();
+    guarded([&] {
+        RecordStep(MainFormStep::FormShow);
+        playVideoDisplayIfShown();
+    });
 }
 
 void TMainForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    RecordStep(47);
-    VideoDisplay->SetActivate(false);
+    guarded([&] {
+        RecordStep(MainFormStep::FormHide);
+        VideoDisplay->SetActivate(false);
+    });
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event) {
-    RecordStep(33);
-    if (event->key() == Qt::Key_Escape) {
-        m_state.CancelSave = true;
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    guarded([&] {
+        RecordStep(MainFormStep::FormKeyPress);
+        if (event->key() == Qt::Key_Escape) {
+            m_state.CancelSave = true;
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    });
 }
 
 } // namespace tvx

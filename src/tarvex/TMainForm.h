@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CaptureState.h"
+#include "capture/PhotoFlow.h"
 
 #include <QImage>
 #include <QWidget>
@@ -33,8 +34,9 @@ class TXoltShadowButton;
 // The camera window: a borderless window cut to the picture of a camera, with the photo display,
 // the shutter, the mode switch, the scale label, the target dial and the command buttons, the
 // program's notification icon and its menu. It holds the capture state for the program's run and
-// wires every control to it; the rules live in CaptureState, the grabbing in CaptureEngine.
-class TMainForm : public QWidget {
+// wires every control to it; the rules live in CaptureState, the photo in PhotoFlow, whose window
+// side (hiding, waiting, messages, the display) this window supplies.
+class TMainForm : public QWidget, private PhotoHooks {
     Q_OBJECT
 public:
     // What the window works with. Tests hand in their own store, answers and screen.
@@ -87,9 +89,6 @@ public:
     // The program's handler of every error that an event handler lets through: back to a safe
     // idle state, then the question whether to report it.
     void ApplicationEventsException(const std::string& message);
-
-    // Back to the idle look of the notification icon: its hint, no cycling, the camera icon.
-    void RestoreIdleTray();
 
     // The controls, as the window's description names them.
     TImageShape* FormShape;
@@ -161,11 +160,28 @@ private:
     void applyShortcutText();
     void setScale(const TFraction& scale);
     void playVideoDisplayIfShown();
-    void finishPhoto(); // the idle state after a photo, taken or not
+    // Back to idle after a capture, whether taken, refused, cancelled or broken by an error: no
+    // capture runs, the camera window is back if it was showing, the tray looks idle (its hint,
+    // no cycling, the camera icon), and "Take Photo" is the visible default item with the
+    // caption of the camera mode.
+    void backToIdle();
     bool optionsVisible() const;
+
+    // The photo flow's window side.
+    bool hideWindows() override;
+    void wait(std::uint32_t ms) override;
+    bool mouseButtonHeld() override;
+    void grabbed() override;
+    void keepResponsive() override;
+    void message(const std::string& text) override;
+    void showPhoto(const Bitmap& picture) override;
+    void finished() override;
+    void beforeSave() override;
+    void saved(const std::string& path) override;
 
     Environment m_env;
     CaptureState m_state;
+    PhotoFlow m_photo;
     std::unique_ptr<CaptureSound> m_sound;
     QImage m_shutterUp; // the shutter's own up bitmap, kept for blinking
     int m_shutBtnTimerTag = 0;

@@ -1,5 +1,7 @@
 #include "TSplashForm.h"
 
+#include "appshell/ExceptionEdge.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPainter>
@@ -30,8 +32,10 @@ void TSplashForm::showAndPaint() {
 }
 
 void TSplashForm::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawImage(rect(), m_picture);
+    guarded([&] {
+        QPainter painter(this);
+        painter.drawImage(rect(), m_picture);
+    });
 }
 
 } // namespace tvx

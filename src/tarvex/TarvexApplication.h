@@ -1,37 +1,18 @@
 #pragma once
 
-#include <QApplication>
-
-#include <functional>
-#include <string>
+#include "appshell/ProgramApplication.h"
 
 namespace tvx {
 
-// The capture program's application object. Every exception that an event handler lets through
-// is caught here, at the edge of the event loop, and handed to the program's handler, so that no
-// error ever crosses the loop and the program goes on running.
-class TarvexApplication : public QApplication {
-    Q_OBJECT
+// The capture program's title, on its message boxes. (The camera window's caption is "Tarvex3".)
+inline constexpr const char* TarvexTitle = "Tarvex v3";
+
+// The capture program's application object, set up as the program runs: its names, its life in
+// the notification area after the camera window is hidden, and its numbers for the step trace of
+// the shared routines.
+class TarvexApplication : public ProgramApplication {
 public:
-    // The handler gets the exception's message ("Unknown error" for one that carries none).
-    using ExceptionHandler = std::function<void(const std::string& message)>;
-
-    // The application's title, shown on its message boxes. (Not Qt's display name: that would be
-    // appended to every window caption, and the camera window's caption is exactly "Tarvex3".)
-    static constexpr const char* Title = "Tarvex v3";
-
     TarvexApplication(int& argc, char** argv);
-
-    void setExceptionHandler(ExceptionHandler handler) { m_handler = std::move(handler); }
-    bool notify(QObject* receiver, QEvent* event) override;
-
-    // Hands a caught exception to the handler; used by notify and by code that runs outside the
-    // event loop (start-up). Throws nothing.
-    void handleException(const std::string& message) noexcept;
-
-private:
-    ExceptionHandler m_handler;
-    bool m_handling = false; // an error inside the handler itself is not handled again
 };
 
 } // namespace tvx

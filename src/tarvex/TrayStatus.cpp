@@ -1,13 +1,13 @@
 #include "TrayStatus.h"
 
-#include "core/text/StepTrace.h"
+#include "TarvexSteps.h"
 
 #include <cstdio>
 
 namespace tvx {
 
 std::string HintSeparator(bool newShell) {
-    RecordStep(6);
+    RecordStep(TarvexRoutineStep::HintSeparator);
     return newShell ? "\r\n" : "; ";
 }
 
@@ -45,7 +45,9 @@ std::string TakePhotoCaption(bool videoMode, bool recording) {
     return videoMode ? "Start Recording" : "Take Photo";
 }
 
-bool ShowHideVisible(bool videoMode, bool busy) { return !(videoMode && busy); }
+bool ShowHideVisible(bool videoMode, bool busy) {
+    return !(videoMode && busy);
+}
 
 std::string ShowHideCaption(bool busy, bool windowVisible) {
     if (busy) return "Cancel Timing";

@@ -1,12 +1,12 @@
 // Tarvex, the capture program: the splash window while it starts, then the camera window and the
 // notification icon until the camera window is closed.
 
-#include "capture/CaptureEngine.h"
-#include "appshell/DialogPrompts.h"
 #include "NotificationIcon.h"
 #include "TMainForm.h"
 #include "TSplashForm.h"
 #include "TarvexApplication.h"
+#include "appshell/DialogPrompts.h"
+#include "capture/CaptureEngine.h"
 
 #include "core/settings/SettingsStore.h"
 #include "core/settings/UserDirectories.h"
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     shown.start();
     splash->showAndPaint();
 
-    tvx::DialogPrompts prompts(QString::fromLatin1(tvx::TarvexApplication::Title));
+    tvx::DialogPrompts prompts(app.title());
     std::unique_ptr<tvx::SettingsStore> store = tvx::SettingsStore::open();
     tvx::CaptureEngine engine;
     tvx::TMainForm::Environment environment;

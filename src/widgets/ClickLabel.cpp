@@ -1,17 +1,23 @@
 #include "ClickLabel.h"
 
+#include "appshell/ExceptionEdge.h"
+
 #include <QMouseEvent>
 
 namespace tvx {
 
 ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {}
 
-void ClickLabel::mousePressEvent(QMouseEvent* event) { emit pressed(event->button()); }
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+    guarded([&] { emit pressed(event->button()); });
+}
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-    emit released(event->button());
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+    guarded([&] {
+        emit released(event->button());
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            emit clicked();
+    });
 }
 
 } // namespace tvx

@@ -1,6 +1,7 @@
 #include "PictureBox.h"
 
 #include "PicturePlacement.h"
+#include "appshell/ExceptionEdge.h"
 
 #include <QPainter>
 
@@ -54,11 +55,13 @@ const QImage& PictureBox::fittedPicture(const QSize& size) {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-    if (m_drawn.isNull()) return;
-    const QRect target = placement();
-    if (target.isEmpty()) return;
-    QPainter painter(this);
-    painter.drawImage(target.topLeft(), fittedPicture(target.size()));
+    guarded([&] {
+        if (m_drawn.isNull()) return;
+        const QRect target = placement();
+        if (target.isEmpty()) return;
+        QPainter painter(this);
+        painter.drawImage(target.topLeft(), fittedPicture(target.size()));
+    });
 }
 
 } // namespace tvx

@@ -1,6 +1,7 @@
 #include "TBOADisplay.h"
 
 #include "ResourceStream.h"
+#include "appshell/ExceptionEdge.h"
 
 #include "core/io/FileStream.h"
 
@@ -292,20 +293,22 @@ QRect TBOADisplay::frameRect(QSize control, QSize picture, bool center, bool pro
 }
 
 void TBOADisplay::paintEvent(QPaintEvent* event) {
-    // The widget paints into Qt's backing store, an off-screen buffer that reaches the screen in
-    // one flush, so a frame never flickers.
-    QPainter painter(this);
-    painter.fillRect(event->rect(), Color());
-    if (m_picture.isEmpty()) return;
-    const QSize pictureSize(m_picture.width(), m_picture.height());
-    const QRect target = frameRect(size(), pictureSize, m_center, m_proportional, m_stretch);
-    if (target.isEmpty()) return;
-    const QImage image = m_transparent
-                             ? keyedImage(m_picture)
-                             : QImage(m_picture.data(), pictureSize.width(), pictureSize.height(),
-                                      qsizetype(m_picture.stride()), QImage::Format_BGR888);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != pictureSize);
-    painter.drawImage(target, image);
+    guarded([&] {
+        // The widget paints into Qt's backing store, an off-screen buffer that reaches the screen
+        // in one flush, so a frame never flickers.
+        QPainter painter(this);
+        painter.fillRect(event->rect(), Color());
+        if (m_picture.isEmpty()) return;
+        const QSize pictureSize(m_picture.width(), m_picture.height());
+        const QRect target = frameRect(size(), pictureSize, m_center, m_proportional, m_stretch);
+        if (target.isEmpty()) return;
+        const QImage image =
+            m_transparent ? keyedImage(m_picture)
+                          : QImage(m_picture.data(), pictureSize.width(), pictureSize.height(),
+                                   qsizetype(m_picture.stride()), QImage::Format_BGR888);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != pictureSize);
+        painter.drawImage(target, image);
+    });
 }
 
 void TBOADisplay::timerEvent(QTimerEvent* event) {
@@ -313,15 +316,17 @@ void TBOADisplay::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
         return;
     }
-    try {
-        NextFrame();
-    } catch (...) {
-        // Paused on the last good frame, so that damaged data is reported once and not again on
-        // every tick; the program's handler in QApplication::notify receives the error.
-        m_activate = false;
-        m_timer.stop();
-        throw;
-    }
+    guarded([this] {
+        try {
+            NextFrame();
+        } catch (...) {
+            // Paused on the last good frame, so that damaged data is reported once and not again
+            // on every tick; the program's handler receives the error at this handler's edge.
+            m_activate = false;
+            m_timer.stop();
+            throw;
+        }
+    });
 }
 
 } // namespace tvx

@@ -1,7 +1,8 @@
 #include "TImageButton.h"
 
-#include "widgets/Homepage.h"
 #include "PicturePlacement.h"
+#include "appshell/ExceptionEdge.h"
+#include "appshell/MakerAddresses.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -94,17 +95,19 @@ void TImageButton::SetDefault(bool on) {
     updateShortcuts();
 }
 
-QString TImageButton::Homepage() const { return MakerHomepage(); }
+QString TImageButton::Homepage() const {
+    return MakerHomepage();
+}
 
 void TImageButton::updateShortcuts() {
     // Enter and Esc reach a default or cancel button from anywhere in its window.
     auto bind = [this](QPointer<QShortcut>& shortcut, bool wanted, Qt::Key key, bool& flag) {
         if (wanted && !shortcut) {
-            shortcut = new QShortcut(QKeySequence(key), window(), nullptr, nullptr,
-                                     Qt::WindowShortcut);
-            connect(shortcut, &QShortcut::activated, this, [this, &flag] {
-                if (flag && canTakeFocus()) Click();
-            });
+            shortcut =
+                new QShortcut(QKeySequence(key), window(), nullptr, nullptr, Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, guard([this, &flag] {
+                        if (flag && canTakeFocus()) Click();
+                    }));
         } else if (!wanted && shortcut) {
             delete shortcut.data();
         }
@@ -167,7 +170,8 @@ void TImageButton::redraw() {
         if (m_look == Look::Over && !m_over.isNull()) lookBitmap = &m_over;
         if (m_look == Look::Down && !m_down.isNull()) lookBitmap = &m_down;
         painter.drawImage(0, 0, *lookBitmap);
-        if (!isEnabled() && !m_disabled.isNull()) painter.drawImage(0, 0, keyedOut(m_disabled, key));
+        if (!isEnabled() && !m_disabled.isNull())
+            painter.drawImage(0, 0, keyedOut(m_disabled, key));
         if (hasFocus() && !m_focused.isNull()) painter.drawImage(0, 0, keyedOut(m_focused, key));
     }
     m_composed = picture;
@@ -180,76 +184,98 @@ void TImageButton::redraw() {
 }
 
 void TImageButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_shown);
+    guarded([&] {
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_shown);
+    });
 }
 
 void TImageButton::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_regionLook = 10;
-    redraw();
+    guarded([&] {
+        QWidget::resizeEvent(event);
+        m_regionLook = 10;
+        redraw();
+    });
 }
 
 void TImageButton::enterEvent(QEnterEvent*) {
-    m_inside = true;
-    setLook(m_isDown ? Look::Down : Look::Over);
-    emit mouseEntered();
+    guarded([&] {
+        m_inside = true;
+        setLook(m_isDown ? Look::Down : Look::Over);
+        emit mouseEntered();
+    });
 }
 
 void TImageButton::leaveEvent(QEvent*) {
-    m_inside = false;
-    setLook(m_isDown ? Look::Down : Look::None);
-    emit mouseLeft();
+    guarded([&] {
+        m_inside = false;
+        setLook(m_isDown ? Look::Down : Look::None);
+        emit mouseLeft();
+    });
 }
 
-void TImageButton::mousePressEvent(QMouseEvent*) { setLook(Look::Down); }
+void TImageButton::mousePressEvent(QMouseEvent*) {
+    guarded([&] { setLook(Look::Down); });
+}
 
 void TImageButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool inside = rect().contains(event->position().toPoint());
-    if (!m_isDown) setLook(inside && m_inside ? Look::Over : Look::None);
-    if (event->button() == Qt::LeftButton && inside) Click();
+    guarded([&] {
+        const bool inside = rect().contains(event->position().toPoint());
+        if (!m_isDown) setLook(inside && m_inside ? Look::Over : Look::None);
+        if (event->button() == Qt::LeftButton && inside) Click();
+    });
 }
 
 void TImageButton::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat()) setLook(Look::Down);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Click();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-    }
+    guarded([&] {
+        switch (event->key()) {
+        case Qt::Key_Space:
+            if (!event->isAutoRepeat()) setLook(Look::Down);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Click();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    });
 }
 
 void TImageButton::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
-        Click();
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
+    guarded([&] {
+        if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+            Click();
+            return;
+        }
+        QWidget::keyReleaseEvent(event);
+    });
 }
 
 void TImageButton::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    m_regionLook = 10;
-    redraw();
+    guarded([&] {
+        QWidget::focusInEvent(event);
+        m_regionLook = 10;
+        redraw();
+    });
 }
 
 void TImageButton::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
-    m_regionLook = 10;
-    redraw();
+    guarded([&] {
+        QWidget::focusOutEvent(event);
+        m_regionLook = 10;
+        redraw();
+    });
 }
 
 void TImageButton::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
-        m_regionLook = 10;
-        redraw();
-    }
+    guarded([&] {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange) {
+            m_regionLook = 10;
+            redraw();
+        }
+    });
 }
 
 } // namespace tvx

@@ -1,6 +1,7 @@
 #include "TImageShape.h"
 
 #include "PicturePlacement.h"
+#include "appshell/ExceptionEdge.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,13 +24,17 @@ void TImageShape::pictureChanged() {
 }
 
 void TImageShape::resizeEvent(QResizeEvent* event) {
-    PictureBox::resizeEvent(event);
-    applyShape();
+    guarded([&] {
+        PictureBox::resizeEvent(event);
+        applyShape();
+    });
 }
 
 void TImageShape::moveEvent(QMoveEvent* event) {
-    PictureBox::moveEvent(event);
-    applyShape();
+    guarded([&] {
+        PictureBox::moveEvent(event);
+        applyShape();
+    });
 }
 
 void TImageShape::applyShape() {
@@ -64,18 +69,24 @@ void TImageShape::applyShape() {
 }
 
 void TImageShape::mousePressEvent(QMouseEvent* event) {
-    m_dragging = true;
-    m_lastPointer = event->globalPosition().toPoint();
+    guarded([&] {
+        m_dragging = true;
+        m_lastPointer = event->globalPosition().toPoint();
+    });
 }
 
 void TImageShape::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_dragging || !m_movable) return;
-    const QPoint pointer = event->globalPosition().toPoint();
-    QWidget* target = window();
-    target->move(target->pos() + pointer - m_lastPointer);
-    m_lastPointer = pointer;
+    guarded([&] {
+        if (!m_dragging || !m_movable) return;
+        const QPoint pointer = event->globalPosition().toPoint();
+        QWidget* target = window();
+        target->move(target->pos() + pointer - m_lastPointer);
+        m_lastPointer = pointer;
+    });
 }
 
-void TImageShape::mouseReleaseEvent(QMouseEvent*) { m_dragging = false; }
+void TImageShape::mouseReleaseEvent(QMouseEvent*) {
+    guarded([&] { m_dragging = false; });
+}
 
 } // namespace tvx

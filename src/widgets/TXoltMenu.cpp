@@ -1,6 +1,6 @@
 #include "TXoltMenu.h"
 
-#include "widgets/Homepage.h"
+#include "appshell/MakerAddresses.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -71,7 +71,8 @@ private:
         if (!menu) return width;
         for (const QAction* action : menu->actions()) {
             const QList<QSize> sizes = action->icon().availableSizes();
-            for (const QSize& s : sizes) width = std::max(width, s.width());
+            for (const QSize& s : sizes)
+                width = std::max(width, s.width());
         }
         return width;
     }
@@ -85,8 +86,8 @@ private:
         item.imageWidth = imageWidthOf(menu);
         if (!option.icon.isNull()) {
             const QList<QSize> sizes = option.icon.availableSizes();
-            const QSize size = sizes.isEmpty() ? QSize(item.imageWidth, item.imageWidth)
-                                               : sizes.first();
+            const QSize size =
+                sizes.isEmpty() ? QSize(item.imageWidth, item.imageWidth) : sizes.first();
             item.picture = option.icon.pixmap(size).toImage();
         }
         if (menu) {
@@ -139,10 +140,13 @@ TXoltMenu::TXoltMenu(QObject* parent) : QObject(parent) {
 
 TXoltMenu::~TXoltMenu() = default;
 
-QString TXoltMenu::Homepage() const { return MakerHomepage(); }
+QString TXoltMenu::Homepage() const {
+    return MakerHomepage();
+}
 
 void TXoltMenu::AttachMenus(QWidget* owner) {
-    for (QMenu* menu : owner->findChildren<QMenu*>()) menu->setStyle(m_style);
+    for (QMenu* menu : owner->findChildren<QMenu*>())
+        menu->setStyle(m_style);
 }
 
 QImage TXoltMenu::pictureFor(const Item& item) const {
@@ -183,8 +187,8 @@ void TXoltMenu::DrawItem(QPainter& canvas, const Item& item, QRect r, bool selec
     const QRect column = item.rightToLeft ? QRect(r.right() - d + 1, r.top(), d, r.height())
                                           : QRect(r.left(), r.top(), d, r.height());
     canvas.fillRect(column, m_imageBackColor);
-    const QRect textRect = item.rightToLeft ? r.adjusted(6, 0, -(d + 6), 0)
-                                            : r.adjusted(d + 6, 0, -6, 0);
+    const QRect textRect =
+        item.rightToLeft ? r.adjusted(6, 0, -(d + 6), 0) : r.adjusted(d + 6, 0, -6, 0);
 
     // 3. Selection.
     canvas.setRenderHint(QPainter::Antialiasing);
@@ -247,8 +251,8 @@ void TXoltMenu::DrawItem(QPainter& canvas, const Item& item, QRect r, bool selec
                       : selected    ? m_selectedTextColor
                                     : m_textColor);
         const QString caption = QString(item.caption)
-                                  .replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                                    .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                    .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         const int align = Qt::AlignVCenter | Qt::TextShowMnemonic;
         canvas.drawText(textRect, align | (item.rightToLeft ? Qt::AlignRight : Qt::AlignLeft),
                         caption);

@@ -1,7 +1,8 @@
 #include "TXoltShadowButton.h"
 
-#include "widgets/Homepage.h"
 #include "PicturePlacement.h"
+#include "appshell/ExceptionEdge.h"
+#include "appshell/MakerAddresses.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,12 +47,14 @@ void TXoltShadowButton::SetShadowColor(QColor colour) {
 void TXoltShadowButton::SetShadowPosition(TShadowPosition position) {
     m_shadowPosition = position;
     using P = TShadowPosition;
-    auto near = [position](P a, P b, P c) { return position == a || position == b || position == c; };
+    auto near = [position](P a, P b, P c) {
+        return position == a || position == b || position == c;
+    };
     // The glyph moves away from the side the shadow should show on.
-    const int x = near(P::spLeft, P::spTopLeft, P::spBottomLeft)     ? 4
+    const int x = near(P::spLeft, P::spTopLeft, P::spBottomLeft)      ? 4
                   : near(P::spRight, P::spTopRight, P::spBottomRight) ? 0
                                                                       : 2;
-    const int y = near(P::spTop, P::spTopLeft, P::spTopRight)         ? 4
+    const int y = near(P::spTop, P::spTopLeft, P::spTopRight)            ? 4
                   : near(P::spBottom, P::spBottomLeft, P::spBottomRight) ? 0
                                                                          : 2;
     m_offset = QPoint(x, y);
@@ -70,7 +73,9 @@ void TXoltShadowButton::SetColor(QColor colour) {
     buildShadow();
 }
 
-QString TXoltShadowButton::Homepage() const { return MakerHomepage(); }
+QString TXoltShadowButton::Homepage() const {
+    return MakerHomepage();
+}
 
 QColor TXoltShadowButton::background() const {
     if (m_color.isValid() && m_color.rgb() != qRgb(0, 0, 0)) return m_color;
@@ -91,7 +96,8 @@ void TXoltShadowButton::buildShadow() {
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(m_keyedGlyph.constScanLine(y));
         int* out = mask.data() + std::size_t(y + 2) * std::size_t(mw) + 2;
-        for (int x = 0; x < w; ++x) out[x] = m_alpha * qAlpha(line[x]) / 255;
+        for (int x = 0; x < w; ++x)
+            out[x] = m_alpha * qAlpha(line[x]) / 255;
     }
     // 3 x 3 box blur; the outermost ring stays 0.
     std::vector<int> blurred(mask.size(), 0);
@@ -141,32 +147,40 @@ void TXoltShadowButton::applyShape() {
 }
 
 void TXoltShadowButton::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && background() != m_builtFor) buildShadow();
+    guarded([&] {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && background() != m_builtFor) buildShadow();
+    });
 }
 
 void TXoltShadowButton::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (m_pressed) {
-        painter.drawImage(2, 2, m_keyedGlyph);
-        return;
-    }
-    painter.drawImage(0, 0, m_shadow);
-    painter.drawImage(m_offset, m_keyedGlyph);
+    guarded([&] {
+        QPainter painter(this);
+        if (m_pressed) {
+            painter.drawImage(2, 2, m_keyedGlyph);
+            return;
+        }
+        painter.drawImage(0, 0, m_shadow);
+        painter.drawImage(m_offset, m_keyedGlyph);
+    });
 }
 
 void TXoltShadowButton::mousePressEvent(QMouseEvent* event) {
-    m_pressed = true;
-    repaint();
-    emit TMouseDown(event->button());
+    guarded([&] {
+        m_pressed = true;
+        repaint();
+        emit TMouseDown(event->button());
+    });
 }
 
 void TXoltShadowButton::mouseReleaseEvent(QMouseEvent* event) {
-    m_pressed = false;
-    repaint();
-    emit TMouseUp(event->button());
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+    guarded([&] {
+        m_pressed = false;
+        repaint();
+        emit TMouseUp(event->button());
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            emit clicked();
+    });
 }
 
 } // namespace tvx

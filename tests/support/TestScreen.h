@@ -14,7 +14,7 @@
 namespace tvx::test {
 
 // Every pixel different, so a shifted or mirrored copy shows.
-Bitmap pattern(int width, int height, unsigned seed) {
+inline Bitmap pattern(int width, int height, unsigned seed) {
     Bitmap picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -26,7 +26,7 @@ Bitmap pattern(int width, int height, unsigned seed) {
 }
 
 // The part of `picture` inside `area`, as a picture.
-Bitmap cut(const Bitmap& picture, const Rect& area) {
+inline Bitmap cut(const Bitmap& picture, const Rect& area) {
     Bitmap part(area.width(), area.height());
     for (int y = 0; y < area.height(); ++y)
         std::memcpy(part.row(y), picture.pixel(area.Left, area.Top + y), part.stride());
@@ -84,8 +84,7 @@ public:
             XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
         xcb_free_gc(c(), gc);
         xcb_free_pixmap(c(), pixmap);
-        if (map)
-            xcb_map_window(c(), window);
+        if (map) xcb_map_window(c(), window);
         sync();
         return window;
     }

@@ -296,6 +296,12 @@ check_error "The area of 9 x 40 pixels is too small for the capture scale 1/10."
 check_error "The area of 1 x 1 pixels is too small for the capture scale 1/2." \
   --target rect:0,0,1,1 --scale 1/2 --smooth off
 DISPLAY= check_error "No X display to capture: DISPLAY is not set"
+# Pictures beyond the toolset's limit are refused before any pixel memory is taken.
+for args in "--target rect:630,470,100000,100000" "--target mouse:65535x65535" \
+  "--target rect:0,0,2000,2000 --scale 10"; do
+  # shellcheck disable=SC2086
+  check_error "Picture too large" $args
+done
 for args in "--scale 11" "--scale 1/0" "--scale 0" "--target rect:5,5,5,9" "--target window" \
   "--smooth maybe" "--target mouse:0x5" "--wait -1" "--target control:1"; do
   set +e

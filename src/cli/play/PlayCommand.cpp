@@ -1,10 +1,11 @@
 #include "Args.h"
 #include "Command.h"
 
+#include "appshell/ExceptionEdge.h"
+#include "appshell/ProgramApplication.h"
 #include "core/Error.h"
 #include "widgets/TBOADisplay.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QScreen>
@@ -16,28 +17,6 @@
 namespace tvx::cli {
 
 namespace {
-
-// Ends the event loop with the first error that an event handler lets out (damaged data met while
-// playing), so that tvx reports it like any other failure instead of the process aborting.
-class PlayApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            if (m_error.empty()) m_error = e.what();
-            exit(1);
-            return true;
-        }
-    }
-
-    const std::string& error() const { return m_error; }
-
-private:
-    std::string m_error;
-};
 
 bool haveDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -69,7 +48,14 @@ int runPlay(const std::vector<std::string>& args) {
     int argc = 1;
     char programName[] = "tvx";
     char* argv[] = {programName, nullptr};
-    PlayApplication app(argc, argv);
+    ProgramApplication app(argc, argv, QStringLiteral("tvx play"));
+    // The first error that an event handler lets out (damaged data met while playing) ends the
+    // event loop, so that tvx reports it like any other failure.
+    std::string error;
+    app.setExceptionHandler([&](const std::string& message) {
+        if (error.empty()) error = message;
+        app.exit(1);
+    });
 
     const QString path = QString::fromLocal8Bit(parsed.positionals()[0].c_str());
     TBOADisplay display;
@@ -93,17 +79,17 @@ int runPlay(const std::vector<std::string>& args) {
             display.resize(display.size().scaled(room, Qt::KeepAspectRatio));
     }
 
-    const QShortcut pause(QKeySequence(Qt::Key_Space), &display, [&] {
-        display.SetActivate(!display.Activate());
-        display.setWindowTitle(windowTitle(path, display));
-    });
-    const QShortcut quit(QKeySequence(Qt::Key_Escape), &display, [&] { display.close(); });
-    const QShortcut quitQ(QKeySequence(Qt::Key_Q), &display, [&] { display.close(); });
+    const QShortcut pause(QKeySequence(Qt::Key_Space), &display, guard([&] {
+                              display.SetActivate(!display.Activate());
+                              display.setWindowTitle(windowTitle(path, display));
+                          }));
+    const QShortcut quit(QKeySequence(Qt::Key_Escape), &display, guard([&] { display.close(); }));
+    const QShortcut quitQ(QKeySequence(Qt::Key_Q), &display, guard([&] { display.close(); }));
     display.setWindowTitle(windowTitle(path, display));
     display.show();
 
     const int status = app.exec();
-    if (!app.error().empty()) throw Error(app.error());
+    if (!error.empty()) throw Error(error);
     return status;
 }
 

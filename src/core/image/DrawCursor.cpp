@@ -1,5 +1,7 @@
 #include "core/image/DrawCursor.h"
 
+#include "core/text/StepTrace.h"
+
 #include <algorithm>
 
 namespace tvx {
@@ -18,6 +20,7 @@ constexpr std::uint8_t Fuchsia[3] = {0xFF, 0x00, 0xFF}; // what lime becomes whe
 } // namespace
 
 void DrawCursor(Bitmap& picture, Point at, const CursorImage& cursor, CursorForm form) {
+    RecordSharedStep(SharedSteps().drawCursor);
     const std::size_t count = std::size_t(cursor.width) * std::size_t(cursor.height);
     if (cursor.isEmpty() || cursor.argb.size() < count) return;
     // A pointer that a program hid is a blank image; its colour bits behind alpha 0 are not

@@ -13,7 +13,7 @@ enum class CursorForm { Normal, Inverted };
 
 // Draws the cursor into the picture with its hot spot on the picture's point `at`; the parts that
 // fall outside the picture are cut off. A hidden pointer (an image with no opaque pixel at all)
-// draws nothing.
+// draws nothing. Records the program's DrawCursor step.
 void DrawCursor(Bitmap& picture, Point at, const CursorImage& cursor, CursorForm form);
 
 } // namespace tvx

@@ -1,6 +1,7 @@
 #include "core/image/ScaleImage.h"
 
 #include "core/image/CaptureScale.h"
+#include "core/text/StepTrace.h"
 
 #include <cstring>
 #include <numeric>
@@ -69,8 +70,7 @@ void averageReference(const Bitmap& source, Bitmap& target, int n, const RowCall
             for (int channel = 0; channel < 3; ++channel)
                 target.pixel(c, r)[channel] = std::uint8_t(sum[channel] / area);
         }
-        if (afterRow)
-            afterRow();
+        if (afterRow) afterRow();
     }
 }
 
@@ -154,8 +154,7 @@ void averageOptimised(const Bitmap& source, Bitmap& target, int n, const RowCall
                 out[2] = divide[red];
             }
         }
-        if (afterRow)
-            afterRow();
+        if (afterRow) afterRow();
     }
 }
 
@@ -170,8 +169,7 @@ std::int64_t roundHalfEven(std::int64_t x, std::int64_t num, std::int64_t den) {
     const std::int64_t product = x * num;
     std::int64_t quotient = product / den;
     const std::int64_t twiceRemainder = 2 * (product % den);
-    if (twiceRemainder > den || (twiceRemainder == den && quotient % 2 != 0))
-        ++quotient;
+    if (twiceRemainder > den || (twiceRemainder == den && quotient % 2 != 0)) ++quotient;
     return quotient;
 }
 
@@ -183,26 +181,22 @@ Size ScaledSize(Size source, const TFraction& scale, Smoothing smoothing) {
     const std::int64_t num = scale.Num / divisor;
     const std::int64_t den = scale.Den / divisor;
     if (num > den || smoothing == Smoothing::Off) {
-        if (num == den)
-            return source;
+        if (num == den) return source;
         const std::int64_t width = roundHalfEven(source.width, num, den);
         const std::int64_t height = roundHalfEven(source.height, num, den);
-        if (width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-            throw Error("Picture too large");
+        if (width > 0x7FFFFFFF || height > 0x7FFFFFFF) throw Error("Picture too large");
         return {int(width), int(height)};
     }
-    if (den < 2)
-        return source;
+    if (den < 2) return source;
     return {int(source.width / den), int(source.height / den)};
 }
 
 void ScaleImage(Bitmap& picture, const TFraction& scale, Smoothing smoothing,
                 const RowCallback& afterRow, ScaleCode code) {
+    RecordSharedStep(SharedSteps().scaleImage);
     const Size size = ScaledSize({picture.width(), picture.height()}, scale, smoothing);
-    if (size == Size{picture.width(), picture.height()})
-        return;
-    if (size.isEmpty())
-        throw AreaTooSmallError({picture.width(), picture.height()}, scale);
+    if (size == Size{picture.width(), picture.height()}) return;
+    if (size.isEmpty()) throw AreaTooSmallError({picture.width(), picture.height()}, scale);
     const bool averaging = smoothing == Smoothing::On && scale.Num < scale.Den;
     Bitmap target(size.width, size.height);
     if (averaging) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/image/Bitmap.h"
 #include "core/Error.h"
+#include "core/image/Bitmap.h"
 #include "core/image/Geometry.h"
 #include "core/image/TFraction.h"
 
@@ -40,7 +40,7 @@ Size ScaledSize(Size source, const TFraction& scale, Smoothing smoothing);
 // smoothing on average n x n blocks with truncated integer means; source columns and rows beyond
 // the last whole block are not used. A scale of exactly 1, or 1/1 smoothed, changes nothing.
 // Throws AreaTooSmallError (picture unchanged) when the result would have no pixel, Error for a
-// scale that is not positive.
+// scale that is not positive. Records the program's ScaleImage step.
 void ScaleImage(Bitmap& picture, const TFraction& scale, Smoothing smoothing,
                 const RowCallback& afterRow = {}, ScaleCode code = ScaleCode::Optimised);
 

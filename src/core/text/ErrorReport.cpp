@@ -22,9 +22,9 @@ std::string EncodeReportText(std::string_view text) {
     return out;
 }
 
-std::string ErrorReportAddress(ReportingProgram program, std::string_view message,
-                               const StepTrace& trace) {
-    std::string address(ErrorReportSite);
+std::string ErrorReportAddress(std::string_view site, ReportingProgram program,
+                               std::string_view message, const StepTrace& trace) {
+    std::string address(site);
     address += program == ReportingProgram::Tarvex ? "errep.html?p=TarvexV3&m="
                                                    : "errep.html?p=TarvexFilesManagerV1&m=";
     address += EncodeReportText(message);

@@ -12,8 +12,7 @@ void StepTrace::RecordStep(std::int32_t step) {
 std::string StepTrace::Text() const {
     std::string text;
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
-        if (i)
-            text += '+';
+        if (i) text += '+';
         text += std::to_string(m_steps[i]);
     }
     return text;
@@ -26,13 +25,17 @@ StepTrace& ProgramStepTrace() {
 
 namespace {
 SharedRoutineSteps& sharedSteps() {
-    static SharedRoutineSteps steps = TarvexRoutineSteps;
+    static SharedRoutineSteps steps;
     return steps;
 }
 } // namespace
 
-void SetSharedRoutineSteps(const SharedRoutineSteps& steps) { sharedSteps() = steps; }
+void SetSharedRoutineSteps(const SharedRoutineSteps& steps) {
+    sharedSteps() = steps;
+}
 
-const SharedRoutineSteps& SharedSteps() { return sharedSteps(); }
+const SharedRoutineSteps& SharedSteps() {
+    return sharedSteps();
+}
 
 } // namespace tvx

@@ -26,25 +26,27 @@ private:
 
 // The running program's trace; it lives as long as the process and is never reset.
 StepTrace& ProgramStepTrace();
-inline void RecordStep(std::int32_t step) { ProgramStepTrace().RecordStep(step); }
+inline void RecordStep(std::int32_t step) {
+    ProgramStepTrace().RecordStep(step);
+}
 
-// The core routines both programs share record a step number that each program chose for itself;
-// a routine the program does not number records nothing.
+// The core routines the programs share record a step number that each program chose for itself
+// (its table lives with the program); a routine the program does not number records nothing.
 struct SharedRoutineSteps {
     std::optional<std::int32_t> ensureDirectory;
     std::optional<std::int32_t> dateFileName;
     std::optional<std::int32_t> shortcutFromText;
     std::optional<std::int32_t> purgeOldFiles;
+    std::optional<std::int32_t> drawCursor;
+    std::optional<std::int32_t> scaleImage;
 };
-inline constexpr SharedRoutineSteps TarvexRoutineSteps{0, 1, 4, 5};
-inline constexpr SharedRoutineSteps ManagerRoutineSteps{0, std::nullopt, std::nullopt, 2};
 
-// The files manager calls this once at start with ManagerRoutineSteps; the default is Tarvex's.
+// Each program calls this once at start with its own numbers; until then (and in programs that
+// keep no trace, such as tvx) the shared routines record nothing.
 void SetSharedRoutineSteps(const SharedRoutineSteps& steps);
 const SharedRoutineSteps& SharedSteps();
 inline void RecordSharedStep(const std::optional<std::int32_t>& step) {
-    if (step)
-        RecordStep(*step);
+    if (step) RecordStep(*step);
 }
 
 } // namespace tvx

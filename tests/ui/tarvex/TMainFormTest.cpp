@@ -3,10 +3,10 @@
 // Message boxes are answered through the prompts; settings go to a real store in a scratch
 // directory; photos are grabbed from a private X display.
 
+#include "tarvex/TMainForm.h"
+#include "appshell/Prompts.h"
 #include "capture/CaptureEngine.h"
 #include "tarvex/NotificationIcon.h"
-#include "appshell/Prompts.h"
-#include "tarvex/TMainForm.h"
 #include "tarvex/TarvexApplication.h"
 
 #include "core/settings/RegFileStore.h"
@@ -33,6 +33,9 @@
 
 using namespace tvx;
 
+Q_DECLARE_METATYPE(tvx::Rect)
+Q_DECLARE_METATYPE(tvx::Point)
+
 namespace {
 
 // Records what the program would show and answers its questions from a list (No when the list
@@ -58,7 +61,9 @@ public:
     std::deque<Answer> answers;
 };
 
-std::string withSlash(const QString& path) { return (path + QLatin1Char('/')).toStdString(); }
+std::string withSlash(const QString& path) {
+    return (path + QLatin1Char('/')).toStdString();
+}
 
 QImage resourcePicture(int id) {
     return QImage(QStringLiteral(":/tarvex/%1.png").arg(id)).convertToFormat(QImage::Format_RGB32);
@@ -133,8 +138,7 @@ private slots:
                  resourcePicture(5001));
         // The three auto-save directories exist under the temporary directory.
         for (const char* sub : {"Photo", "Video", "Audio"})
-            QVERIFY(QDir(m_dir->filePath(QStringLiteral("cache/XoltTvx3/") +
-                                         QLatin1String(sub)))
+            QVERIFY(QDir(m_dir->filePath(QStringLiteral("cache/XoltTvx3/") + QLatin1String(sub)))
                         .exists());
         QCOMPARE(form.state().Settings.SoundFile,
                  withSlash(m_dir->filePath(QStringLiteral("bin"))) + "takephoto1.wav");
@@ -166,10 +170,14 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("item");
-        QTest::newRow("none") << "(none)" << "Shutter Button" << "Take Photo";
-        QTest::newRow("function key, not a digit")
-            << "Ctrl + F5" << "Shutter Button (Ctrl + F5)" << "Take Photo\tCtrl+F5";
-        QTest::newRow("modifiers alone") << "Ctrl + Alt" << "Shutter Button (Ctrl + Alt)"
+        QTest::newRow("none") << "(none)"
+                              << "Shutter Button"
+                              << "Take Photo";
+        QTest::newRow("function key, not a digit") << "Ctrl + F5"
+                                                   << "Shutter Button (Ctrl + F5)"
+                                                   << "Take Photo\tCtrl+F5";
+        QTest::newRow("modifiers alone") << "Ctrl + Alt"
+                                         << "Shutter Button (Ctrl + Alt)"
                                          << "Take Photo";
     }
     void storedShortcutText() {
@@ -179,7 +187,7 @@ private slots:
         // Reading stops at the first missing number, so the values before it are stored too.
         TMainForm& form = makeForm([&](RegistryKey& key) {
             const std::pair<const char*, std::uint32_t> numbers[] = {
-                {"AutoSavePriod", 1},   {"AutoSaveNumber", 1}, {"StartMinimized", 0},
+                {"AutoSavePriod", 1},   {"AutoSaveNumber", 1},  {"StartMinimized", 0},
                 {"HideDelay", 100},     {"DrawCursorPhoto", 0}, {"PhotoTimer", 0},
                 {"PlaySound", 0},       {"SmoothContractI", 1}, {"DrawCursorVideo", 1},
                 {"AVIWAV", 1},          {"VideoTimer", 100},    {"ClickNotify", 0},
@@ -196,11 +204,16 @@ private slots:
     void captureScaleSteps_data() {
         QTest::addColumn<QString>("keys"); // i: F3, o: F4, c: a click on the label
         QTest::addColumn<QString>("label");
-        QTest::newRow("F4 at 2 X gives 1/2") << "io" << "1/2";
-        QTest::newRow("F3 at 1/2 gives 1 X") << "oi" << "1 X";
-        QTest::newRow("F3 stops at 10 X") << "iiiiiiiiiii" << "10 X";
-        QTest::newRow("F4 stops at 1/10") << "ooooooooooo" << "1/10";
-        QTest::newRow("ten clicks: 1/10") << "cccccccccc" << "1/10";
+        QTest::newRow("F4 at 2 X gives 1/2") << "io"
+                                             << "1/2";
+        QTest::newRow("F3 at 1/2 gives 1 X") << "oi"
+                                             << "1 X";
+        QTest::newRow("F3 stops at 10 X") << "iiiiiiiiiii"
+                                          << "10 X";
+        QTest::newRow("F4 stops at 1/10") << "ooooooooooo"
+                                          << "1/10";
+        QTest::newRow("ten clicks: 1/10") << "cccccccccc"
+                                          << "1/10";
         QTest::newRow("nineteen clicks: 1 X again") << QString(19, QLatin1Char('c')) << "1 X";
     }
     void captureScaleSteps() {
@@ -213,8 +226,9 @@ private slots:
             if (key == QLatin1Char('c')) QTest::mouseClick(form.ZoomLbl, Qt::LeftButton);
         }
         QCOMPARE(form.ZoomLbl->text(), label);
-        QCOMPARE(ProgramStepTrace().Steps().back(),
-                 keys.back() == QLatin1Char('c') ? 37 : keys.back() == QLatin1Char('i') ? 50 : 51);
+        QCOMPARE(ProgramStepTrace().Steps().back(), keys.back() == QLatin1Char('c')   ? 37
+                                                    : keys.back() == QLatin1Char('i') ? 50
+                                                                                      : 51);
     }
 
     void scaleLabelPressedLook() {
@@ -415,8 +429,8 @@ private slots:
         form.ModeAct->trigger();
         form.RectangleButtonClick(type);
         // The rectangle is large when the around-mouse area is not, and the other way round.
-        form.state().Settings.CaptureRect = type == 2 ? Rect{10, 20, 10 + width, 20 + height}
-                                                      : Rect{0, 0, 2000, 2000};
+        form.state().Settings.CaptureRect =
+            type == 2 ? Rect{10, 20, 10 + width, 20 + height} : Rect{0, 0, 2000, 2000};
         form.state().Settings.CaptureSize = type == 4 ? Point{width, height} : Point{2000, 2000};
         form.state().CaptureScale = TFraction{1, den};
         form.ShutButtonClick(ShutterSender::Button);
@@ -501,14 +515,16 @@ private slots:
         QVERIFY(form.akePhoto1->isVisible());
         QCOMPARE(form.TrayIcon->Hint(), QStringLiteral("Tarvex v.3.0\r\nClick to capture."));
         QCOMPARE(m_prompts->shown.size(), std::size_t(1));
-        QCOMPARE(m_prompts->shown[0].text,
-                 QStringLiteral("Unexcepted error:\rDisk full: 5+3\rDo you want to report it now?"));
+        QCOMPARE(
+            m_prompts->shown[0].text,
+            QStringLiteral("Unexcepted error:\rDisk full: 5+3\rDo you want to report it now?"));
         QCOMPARE(m_prompts->shown[0].icon, Prompts::Icon::Error);
         QVERIFY(m_prompts->shown[0].question);
     }
 
+    // The last guard: a slot without its own edge still reaches the handler.
     void errorsInHandlersReachTheHandlerNotTheLoop() {
-        auto* app = qobject_cast<TarvexApplication*>(QCoreApplication::instance());
+        ProgramApplication* app = ProgramApplication::instance();
         QVERIFY(app);
         TMainForm& form = makeForm();
         app->setExceptionHandler(
@@ -522,6 +538,44 @@ private slots:
         app->setExceptionHandler({});
     }
 
+    // A photo folder that cannot be written (a file stands where it should be, which stops root
+    // too): the save fails inside a real click on the shutter. The error reaches the program's
+    // handler at the slot's own edge, never unwinding through Qt's delivery of the click (which
+    // would leak that delivery's objects).
+    void saveErrorReachesTheHandlerWithoutCrossingQt() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs an X display to grab");
+        ProgramApplication* app = ProgramApplication::instance();
+        TMainForm& form = shownForm();
+        app->setExceptionHandler(
+            [&form](const std::string& message) { form.ApplicationEventsException(message); });
+        const QString photos = m_dir->filePath(QStringLiteral("not a folder"));
+        QFile blocker(photos);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        form.state().Settings.AutoSave.PhotoPath = (photos + QLatin1Char('/')).toStdString();
+        const int caughtBefore = app->errorsCaughtInNotify();
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(form.ShutButton, Qt::LeftButton);
+        app->setExceptionHandler({});
+
+        QCOMPARE(app->errorsCaughtInNotify(), caughtBefore);
+        QCOMPARE(m_prompts->shown.size(), std::size_t(2));
+        for (const auto& shown : m_prompts->shown) {
+            QVERIFY(shown.question);
+            QCOMPARE(shown.icon, Prompts::Icon::Error);
+            QVERIFY2(shown.text.startsWith(QStringLiteral("Unexcepted error:\r")) &&
+                         shown.text.endsWith(QStringLiteral("\rDo you want to report it now?")),
+                     qPrintable(shown.text));
+        }
+        // The photo was shown, the program is idle again, and nothing half-written is left.
+        QVERIFY(!form.DisplayPhoto->Picture().isNull());
+        QVERIFY(!form.state().Busy);
+        QVERIFY(form.isVisible());
+        QVERIFY(form.akePhoto1->isVisible());
+        QVERIFY(form.lastPhotoFile().empty());
+        QCOMPARE(QFileInfo(photos).size(), 0);
+    }
+
     void photoOfTheDesktop() {
         if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("needs an X display to grab");
         TMainForm& form = shownForm();
@@ -533,10 +587,9 @@ private slots:
         QVERIFY(!shown.isNull());
         // Saved under its date name in the photo directory, with the same pixels.
         const QString file = QString::fromStdString(form.lastPhotoFile());
-        QVERIFY(QFileInfo(file).fileName().contains(
-            QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d,\\d\\d-\\d\\d-\\d\\d\\.bmp$"))));
-        QVERIFY(file.startsWith(
-            QString::fromStdString(form.state().Settings.AutoSave.PhotoPath)));
+        QVERIFY(QFileInfo(file).fileName().contains(QRegularExpression(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\d,\\d\\d-\\d\\d-\\d\\d\\.bmp$"))));
+        QVERIFY(file.startsWith(QString::fromStdString(form.state().Settings.AutoSave.PhotoPath)));
         const QImage saved(file);
         QCOMPARE(saved.size(), shown.size());
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
@@ -549,16 +602,54 @@ private slots:
         QVERIFY(form.lastPhotoFile() != file.toStdString());
     }
 
-    void photoOfNothingSaysSoAndSavesNothing() {
+    // Targets from the settings file that cannot be photographed are refused before the grab,
+    // with a message and the window back; nothing is saved.
+    void refusedPhotoSaysWhyAndSavesNothing_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<Rect>("rect");
+        QTest::addColumn<Point>("size");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rectangle without width")
+            << 2 << Rect{50, 50, 50, 80} << Point{} << "The capture area is empty.";
+        QTest::newRow("rectangle beyond the picture limit")
+            << 2 << Rect{630, 470, 100000, 100000} << Point{} << "Picture too large";
+        QTest::newRow("around-mouse area beyond the picture limit")
+            << 4 << Rect{} << Point{65535, 65535} << "Picture too large";
+    }
+    void refusedPhotoSaysWhyAndSavesNothing() {
+        QFETCH(int, type);
+        QFETCH(Rect, rect);
+        QFETCH(Point, size);
+        QFETCH(QString, message);
         TMainForm& form = shownForm();
-        form.RectangleButtonClick(2);
-        form.state().Settings.CaptureRect = Rect{50, 50, 50, 80}; // no width
+        form.RectangleButtonClick(type);
+        form.state().Settings.CaptureRect = rect;
+        form.state().Settings.CaptureSize = size;
         form.ShutButtonClick(ShutterSender::Button);
         QCOMPARE(m_prompts->shown.size(), std::size_t(1));
+        QCOMPARE(m_prompts->shown[0].text, message);
         QCOMPARE(m_prompts->shown[0].icon, Prompts::Icon::Error);
         QVERIFY(!form.state().Busy);
         QVERIFY(form.isVisible());
+        QVERIFY(form.akePhoto1->isVisible());
         QVERIFY(form.lastPhotoFile().empty());
+        QVERIFY(QDir(QString::fromStdString(form.state().Settings.AutoSave.PhotoPath))
+                    .entryList(QDir::Files)
+                    .isEmpty());
+    }
+
+    // A recording of a target beyond the picture limit is refused before the large-area
+    // question.
+    void recordingBeyondThePictureLimitIsRefused() {
+        TMainForm& form = makeForm();
+        form.ModeAct->trigger();
+        form.RectangleButtonClick(2);
+        form.state().Settings.CaptureRect = Rect{630, 470, 100000, 100000};
+        form.ShutButtonClick(ShutterSender::Button);
+        QCOMPARE(m_prompts->shown.size(), std::size_t(1));
+        QCOMPARE(m_prompts->shown[0].text, QStringLiteral("Picture too large"));
+        QVERIFY(!m_prompts->shown[0].question);
+        QVERIFY(!form.state().Busy);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "widgets/TBOADisplay.h"
 
+#include "appshell/ProgramApplication.h"
 #include "core/Error.h"
 #include "core/io/FileStream.h"
 #include "support/BoaContent.h"
@@ -18,25 +19,10 @@ using tvx::testing::BoaContent;
 
 namespace {
 
-// Errors that event handlers let out, as the programs' handler in notify receives them.
-class CatchingApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* receiver, QEvent* event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            errors << QString::fromStdString(e.what());
-            return true;
-        }
-    }
-
-    QStringList errors;
-};
-
-CatchingApplication& application() {
-    return static_cast<CatchingApplication&>(*qApp);
+// Errors that event handlers let out, as the program's handler receives them.
+QStringList& handledErrors() {
+    static QStringList errors;
+    return errors;
 }
 
 // Frame k of a test video is one flat colour whose low byte is k, so the frame on show can be read
@@ -99,7 +85,7 @@ private:
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
-    void init() { application().errors.clear(); }
+    void init() { handledErrors().clear(); }
 
     void rangeAndRepetitions_data();
     void rangeAndRepetitions();
@@ -512,14 +498,16 @@ void TBOADisplayTest::damageWhilePlayingReachesTheProgramHandler() {
         rewrite.truncate(0);
         rewrite.writeBuffer(other.data(), other.size());
     }
-    QTRY_COMPARE(application().errors.size(), 1);
-    QCOMPARE(application().errors.first(), message);
+    QTRY_COMPARE(handledErrors().size(), 1);
+    QCOMPARE(handledErrors().first(), message);
+    // Handed over at the timer handler's own edge, never through Qt's event delivery.
+    QCOMPARE(ProgramApplication::instance()->errorsCaughtInNotify(), 0);
     QVERIFY(!display.IsPlaying());
     QVERIFY(!display.Activate());
     QCOMPARE(shownFrame(display), lastGoodFrame);
     // Reported once, not again on every tick.
     QTest::qWait(60);
-    QCOMPARE(application().errors.size(), 1);
+    QCOMPARE(handledErrors().size(), 1);
 }
 
 void TBOADisplayTest::savingAnimationResource() {
@@ -598,10 +586,12 @@ void TBOADisplayTest::destructorFiresNoEvent() {
     QCOMPARE(closed, 0);
 }
 
-// Qt Test's own main, with an application that catches what event handlers let out, as the
-// programs' handler does.
+// Qt Test's own main, with the programs' application object and a handler that writes down what
+// event handlers let out.
 int main(int argc, char** argv) {
-    CatchingApplication app(argc, argv);
+    ProgramApplication app(argc, argv, QStringLiteral("TBOADisplayTest"));
+    app.setExceptionHandler(
+        [](const std::string& message) { handledErrors() << QString::fromStdString(message); });
     TBOADisplayTest test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

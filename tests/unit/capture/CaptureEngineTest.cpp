@@ -24,8 +24,7 @@ class TemporaryDirectory {
 public:
     TemporaryDirectory() {
         std::string name = (fs::temp_directory_path() / "tvx-engine-XXXXXX").string();
-        if (!mkdtemp(name.data()))
-            throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
         m_path = name;
     }
     ~TemporaryDirectory() {
@@ -102,9 +101,9 @@ TEST_F(CaptureEngineTest, TurnsEveryTargetIntoItsRectangle) {
         {"desktop", {CaptureType::Desktop, {}, {}, {}}, {0, 0, 640, 480}},
         {"rectangle", {CaptureType::Rectangle, {10, 20, 110, 70}, {}, {}}, {10, 20, 110, 70}},
         {"reversed rectangle", {CaptureType::Rectangle, {110, 20, 10, 70}, {}, {}}, {}},
-        {"rectangle too far out",
-         {CaptureType::Rectangle, {-2147483647, 0, 2147483647, 9}, {}, {}},
-         {}},
+        {"rectangle off the screen",
+         {CaptureType::Rectangle, {-50, 470, 10, 490}, {}, {}},
+         {-50, 470, 10, 490}},
         {"control", {CaptureType::Control, {}, {400, 300}, {}}, where},
         {"control on bare desktop", {CaptureType::Control, {}, {10, 10}, {}}, {0, 0, 640, 480}},
         {"control off the screen", {CaptureType::Control, {}, {-5, 3}, {}}, {}},
@@ -114,8 +113,61 @@ TEST_F(CaptureEngineTest, TurnsEveryTargetIntoItsRectangle) {
          {0, 150, 640, 250}},
         {"around the mouse, no size", {CaptureType::AroundMouse, {}, {}, {0, 50}}, {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(engine.targetRect(c.target), c.expected) << c.name;
+        // A recording grabs the same, but for the desktop every monitor (one here).
+        EXPECT_EQ(engine.targetRect(c.target, CaptureKind::Recording), c.expected) << c.name;
+    }
+}
+
+TEST_F(CaptureEngineTest, SaysWhyATargetHasNoArea) {
+    CaptureEngine engine;
+    struct Case {
+        const char* name;
+        CaptureTarget target;
+        const char* message;
+    } cases[] = {
+        {"control off the screen",
+         {CaptureType::Control, {}, {-5, 3}, {}},
+         "There is no window at -5, 3."},
+        {"reversed rectangle",
+         {CaptureType::Rectangle, {110, 20, 10, 70}, {}, {}},
+         "The capture area is empty."},
+        {"no height round the mouse",
+         {CaptureType::AroundMouse, {}, {}, {50, -1}},
+         "The capture area is empty."},
+    };
+    for (const auto& c : cases) {
+        try {
+            engine.targetArea(c.target);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EmptyAreaError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.name;
+        }
+    }
+}
+
+TEST_F(CaptureEngineTest, RefusesTargetsBeyondThePictureLimit) {
+    // Rectangles and sizes come from the settings file or the command line and may be anything:
+    // they are refused before any pixel memory is taken.
+    CaptureEngine engine;
+    const CaptureTarget targets[] = {
+        {CaptureType::Rectangle, {630, 470, 100000, 100000}, {}, {}},
+        {CaptureType::Rectangle, {-2147483647, 0, 2147483647, 9}, {}, {}},
+        {CaptureType::AroundMouse, {}, {}, {65535, 65535}},
+        {CaptureType::AroundMouse, {}, {}, {2147483647, 2}},
+    };
+    for (const CaptureTarget& target : targets) {
+        for (CaptureKind kind : {CaptureKind::Photo, CaptureKind::Recording}) {
+            try {
+                engine.targetArea(target, kind);
+                ADD_FAILURE() << "no error";
+            } catch (const CaptureTooLargeError& e) {
+                EXPECT_STREQ(e.what(), "Picture too large");
+            }
+        }
+    }
+    EXPECT_THROW(engine.grab({0, 0, 16385, 16384}, CursorDrawing::None), CaptureTooLargeError);
 }
 
 TEST_F(CaptureEngineTest, DrawsTheCursorWithItsHotSpotOnThePointer) {
@@ -146,48 +198,53 @@ TEST_F(CaptureEngineTest, DrawsTheCursorWithItsHotSpotOnThePointer) {
     EXPECT_EQ(inverted.rgb(corner.X, corner.Y), plain.rgb(corner.X, corner.Y));
 }
 
-TEST_F(CaptureEngineTest, TakesScaledPhotosOfATarget) {
-    CaptureEngine engine;
-    PhotoOptions options;
-    options.target.type = CaptureType::Control;
-    options.target.CapturePoint = {210, 110};
-    options.CaptureScale = {1, 2};
-    options.smoothing = Smoothing::Off;
-    const Photo sampled = engine.takePhoto(options);
-    EXPECT_TRUE(sampled.scaled);
-    EXPECT_EQ(sampled.area, where);
-    Bitmap expected = shown;
-    ScaleImage(expected, {1, 2}, Smoothing::Off);
-    EXPECT_EQ(sampled.picture, expected);
-
-    options.smoothing = Smoothing::On;
-    options.CaptureScale = {1, 3};
-    int rows = 0;
-    const Photo averaged = engine.takePhoto(options, [&] { ++rows; });
-    expected = shown;
-    ScaleImage(expected, {1, 3}, Smoothing::On);
-    EXPECT_EQ(averaged.picture, expected);
-    EXPECT_EQ(rows, 80);
+TEST(CaptureEngine, ChecksTheGrabAndTheScaledPictureAgainstTheLimit) {
+    // 2^28 pixels: 16384 x 16384, or 16380 x 16380 at 10 X, are the largest that pass.
+    struct Case {
+        const char* name;
+        Rect area;
+        TFraction scale;
+        Smoothing smoothing;
+        enum { Fits, TooLarge, TooSmall } expected;
+    } cases[] = {
+        {"the limit itself", {0, 0, 16384, 16384}, {1, 1}, Smoothing::On, Case::Fits},
+        {"one row more", {0, 0, 16384, 16385}, {1, 1}, Smoothing::On, Case::TooLarge},
+        {"at the limit at 10 X", {-10, -10, 1628, 1628}, {10, 1}, Smoothing::Off, Case::Fits},
+        {"past it at 10 X", {0, 0, 1639, 1639}, {10, 1}, Smoothing::On, Case::TooLarge},
+        {"a long line whose enlargement overflows an int",
+         {0, 0, 268435456, 1},
+         {10, 1},
+         Smoothing::On,
+         Case::TooLarge},
+        {"contractions only shrink", {0, 0, 16384, 16384}, {1, 10}, Smoothing::Off, Case::Fits},
+        {"nothing left at 1/10", {0, 0, 9, 40}, {1, 10}, Smoothing::On, Case::TooSmall},
+        {"nothing left sampled at 1/2", {0, 0, 1, 1}, {1, 2}, Smoothing::Off, Case::TooSmall},
+    };
+    for (const auto& c : cases) {
+        try {
+            CaptureEngine::checkPictureSize(c.area, c.scale, c.smoothing);
+            EXPECT_EQ(c.expected, Case::Fits) << c.name;
+        } catch (const CaptureTooLargeError&) {
+            EXPECT_EQ(c.expected, Case::TooLarge) << c.name;
+        } catch (const AreaTooSmallError&) {
+            EXPECT_EQ(c.expected, Case::TooSmall) << c.name;
+        }
+    }
 }
 
-TEST_F(CaptureEngineTest, RefusesTargetsWithoutPixels) {
-    CaptureEngine engine;
-    PhotoOptions options;
-    options.target.type = CaptureType::Control;
-    options.target.CapturePoint = {-5, 3};
-    try {
-        engine.takePhoto(options);
-        FAIL() << "no error";
-    } catch (const EmptyAreaError& e) {
-        EXPECT_STREQ(e.what(), "There is no window at -5, 3.");
-    }
-    options.target.type = CaptureType::Rectangle;
-    options.target.CaptureRect = {50, 50, 50, 90};
-    EXPECT_THROW(engine.takePhoto(options), EmptyAreaError);
-
-    options.target.CaptureRect = {50, 50, 59, 90};
-    options.CaptureScale = {1, 10};
-    EXPECT_THROW(engine.takePhoto(options), AreaTooSmallError);
+TEST(CaptureEngine, CursorIsInvertedOnlyForClicksBeingNotified) {
+    struct Case {
+        bool draw, clickNotify, held;
+        CursorDrawing expected;
+    } cases[] = {
+        {false, true, true, CursorDrawing::None},
+        {true, false, true, CursorDrawing::Normal},
+        {true, true, false, CursorDrawing::Normal},
+        {true, true, true, CursorDrawing::Inverted},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cursorDrawing(c.draw, c.clickNotify, c.held), c.expected)
+            << c.draw << c.clickNotify << c.held;
 }
 
 } // namespace

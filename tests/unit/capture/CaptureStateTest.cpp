@@ -49,18 +49,19 @@ struct AreaCase {
 
 TEST(CaptureState, ScaledAreaRoundsHalfToEven) {
     const AreaCase cases[] = {
-        {1024, 768, 1, 1, 786432},  // the whole desktop at 1 X: asked
-        {1024, 768, 1, 3, 87381},   // 786432 / 9 = 87381.33: not asked
-        {100, 100, 2, 1, 40000},
-        {1, 2, 1, 2, 0},            // 0.5 rounds to the even 0
-        {3, 2, 1, 2, 2},            // 1.5 rounds to the even 2
-        {500, 200, 1, 1, 100000},   // exactly the limit: not asked
+        {1024, 768, 1, 1, 786432},                  // the whole desktop at 1 X: asked
+        {1024, 768, 1, 3, 87381},                   // 786432 / 9 = 87381.33: not asked
+        {100, 100, 2, 1, 40000},   {1, 2, 1, 2, 0}, // 0.5 rounds to the even 0
+        {3, 2, 1, 2, 2},                            // 1.5 rounds to the even 2
+        {500, 200, 1, 1, 100000},                   // exactly the limit: not asked
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScaledArea(c.width, c.height, TFraction{c.num, c.den}), c.expected)
             << c.width << "x" << c.height << " at " << c.num << "/" << c.den;
-    EXPECT_FALSE(ScaledArea(500, 200, TFraction{1, 1}) > LargeAreaLimit);
-    EXPECT_TRUE(ScaledArea(1024, 768, TFraction{1, 1}) > LargeAreaLimit);
+    EXPECT_FALSE(IsLargeArea({-10, -10, 490, 190}, TFraction{1, 1}));
+    EXPECT_TRUE(IsLargeArea({-10, -10, 490, 191}, TFraction{1, 1}));
+    EXPECT_TRUE(IsLargeArea({0, 0, 1024, 768}, TFraction{1, 1}));
+    EXPECT_FALSE(IsLargeArea({0, 0, 1024, 768}, TFraction{1, 3}));
 }
 
 TEST(CaptureState, ModeSwitchWaitsForTheCapture) {
@@ -70,14 +71,57 @@ TEST(CaptureState, ModeSwitchWaitsForTheCapture) {
     EXPECT_FALSE(CanSwitchMode(state));
 }
 
-TEST(CaptureState, TargetOfTheChosenType) {
+TEST(CaptureState, TargetOfTheChosenTypeWithTheSettingsValues) {
     CaptureState state;
     state.CaptureType = CaptureType::AroundMouse;
     state.Settings.CaptureSize = {200, 100};
     state.Settings.CaptureRect = {1, 2, 3, 4};
+    state.Settings.CapturePoint = {5, 6};
     const CaptureTarget target = state.target();
     EXPECT_EQ(target.type, CaptureType::AroundMouse);
     EXPECT_EQ(target.CaptureSize, (Point{200, 100}));
+    EXPECT_EQ(target.CaptureRect, (Rect{1, 2, 3, 4}));
+    EXPECT_EQ(target.CapturePoint, (Point{5, 6}));
+}
+
+TEST(CaptureState, PhotoJobFromTheOptions) {
+    CaptureState state;
+    state.CaptureType = CaptureType::Rectangle;
+    state.CaptureScale = {1, 4};
+    state.Settings.AutoSave.PhotoPath = "/photos/";
+    state.Settings.SmoothContractI = false;
+    state.Settings.SmoothContractV = true; // the video's switch does not count for photos
+    state.Settings.DrawCursorPhoto = true;
+    state.Settings.DrawCursorVideo = false;
+    state.Settings.ClickNotify = true;
+    const PhotoJob job = state.photoJob(0);
+    EXPECT_EQ(job.options.target.type, CaptureType::Rectangle);
+    EXPECT_EQ(job.options.CaptureScale, (TFraction{1, 4}));
+    EXPECT_EQ(job.options.smoothing, Smoothing::Off);
+    EXPECT_EQ(job.options.cursor, CursorDrawing::Normal);
+    EXPECT_TRUE(job.clickNotify);
+    EXPECT_EQ(job.directory, "/photos/");
+    EXPECT_EQ(job.file, "");
+
+    state.Settings.SmoothContractI = true;
+    state.Settings.DrawCursorPhoto = false;
+    EXPECT_EQ(state.photoJob(0).options.smoothing, Smoothing::On);
+    EXPECT_EQ(state.photoJob(0).options.cursor, CursorDrawing::None);
+}
+
+TEST(CaptureState, PhotoWaitsWhatTheTimerLeftOfTheHideDelay) {
+    struct Case {
+        std::uint32_t hideDelay, timer, wait;
+    } cases[] = {
+        {100, 0, 100}, // taken at once: the whole delay
+        {100, 300, 0}, // the timer waited longer
+        {100, 100, 0}, {100, 40, 60}, {0, 0, 0}, {4294967295u, 1, 4294967294u},
+    };
+    for (const auto& c : cases) {
+        CaptureState state;
+        state.Settings.HideDelay = c.hideDelay;
+        EXPECT_EQ(state.photoJob(c.timer).waitMs, c.wait) << c.hideDelay << " " << c.timer;
+    }
 }
 
 } // namespace

@@ -29,10 +29,10 @@ TEST(ErrorReport, AddressNamesTheProgramTheMessageAndTheTrace) {
     StepTrace trace;
     for (const int step : {8, 0, 0, 0, 5, 9})
         trace.RecordStep(step);
-    const std::string site(ErrorReportSite);
-    EXPECT_EQ(ErrorReportAddress(ReportingProgram::Tarvex, "Invalid value: 5+3", trace),
+    const std::string site = "https://maker.example/";
+    EXPECT_EQ(ErrorReportAddress(site, ReportingProgram::Tarvex, "Invalid value: 5+3", trace),
               site + "errep.html?p=TarvexV3&m=Invalid+value%3A+5%2B3&i=0+0+0+5+9");
-    EXPECT_EQ(ErrorReportAddress(ReportingProgram::Manager, "x", StepTrace()),
+    EXPECT_EQ(ErrorReportAddress(site, ReportingProgram::Manager, "x", StepTrace()),
               site + "errep.html?p=TarvexFilesManagerV1&m=x&i=0+0+0+0+0");
 }
 
