@@ -2,7 +2,7 @@
 # The capture sound is heard after every photo: the real Tarvex on the private desktop of
 # scripts/with-desktop takes ten photos in a row while the null sink's monitor is recorded, and
 # the recording must hold ten separate sounds. Closing the program afterwards ends it with status
-# 0 (so a sanitizer build reports no leak).
+# 0: a sanitizer build started by hand, without the tests' LSAN_OPTIONS, reports no leak either.
 set -euo pipefail
 bin=$1
 photos_wanted=10
@@ -24,7 +24,7 @@ photos=$XDG_CACHE_HOME/XoltTvx3/Photo
 rm -rf "$XDG_CACHE_HOME/XoltTvx3" "$XDG_CONFIG_HOME/Xolt"
 count_photos() { find "$photos" -name '*.bmp' 2>/dev/null | wc -l; }
 
-"$bin/Tarvex" >"$work/tarvex.log" 2>&1 &
+env -u LSAN_OPTIONS "$bin/Tarvex" >"$work/tarvex.log" 2>&1 &
 pid=$!
 window=
 for _ in $(seq 200); do
