@@ -8,6 +8,9 @@
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace tvx::pulse {
 
 PulseConnection::PulseConnection(const std::string& clientName, std::chrono::milliseconds limit) {
@@ -35,10 +38,11 @@ PulseConnection::PulseConnection(const std::string& clientName, std::chrono::mil
     {
         Lock lock(*this);
         // A server that takes the connection and never answers would otherwise hold us forever.
+        const auto waitMs = pa_usec_t(std::max<std::int64_t>(limit.count(), 0));
         pa_time_event* timer = pa_context_rttime_new(
-            m_context, pa_rtclock_now() + pa_usec_t(limit.count()) * PA_USEC_PER_MSEC, timeUp,
-            this);
-        for (;;) {
+            m_context, pa_rtclock_now() + waitMs * PA_USEC_PER_MSEC, timeUp, this);
+        if (!timer) failure = "Could not start the sound client.";
+        while (failure.empty()) {
             const pa_context_state_t state = pa_context_get_state(m_context);
             if (state == PA_CONTEXT_READY) break;
             if (!PA_CONTEXT_IS_GOOD(state)) {
