@@ -1,26 +1,28 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 
 #include <memory>
 
-class QSoundEffect;
-
 namespace tvx {
 
-// Plays the capture sound, a wave file, without waiting for it. A file that cannot be played
-// (missing, not a wave file, no sound device) makes no sound at all, not even a default one.
-class CaptureSound : public QObject {
-    Q_OBJECT
+class SoundSystem;
+
+// Plays the capture sound, a wave file, without waiting for it; a new photo's sound starts the
+// sound again. A file that cannot be played (missing, not a wave file, a format the sound server
+// refuses, no sound server) makes no sound at all, not even a default one, and no error.
+class CaptureSound {
 public:
-    explicit CaptureSound(QObject* parent = nullptr);
-    ~CaptureSound() override;
+    // Connects to the sound server now, so that the first photo's sound is not late.
+    CaptureSound();
+    ~CaptureSound();
+    CaptureSound(const CaptureSound&) = delete;
+    CaptureSound& operator=(const CaptureSound&) = delete;
 
     void play(const QString& fileName);
 
 private:
-    QSoundEffect* m_effect; // owned through QObject parenthood
+    std::unique_ptr<SoundSystem> m_sound;
 };
 
 } // namespace tvx

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Messenger.h"
+
+namespace tvx {
+
+// Stands where programs cannot reach each other's windows: every call throws an Error with the
+// reason.
+class NullMessenger : public Messenger {
+public:
+    explicit NullMessenger(std::string reason) : m_reason(std::move(reason)) {}
+
+    void post(WindowHandle, const WindowMessage&) override { fail(); }
+    std::optional<std::uint32_t> send(WindowHandle, const WindowMessage&,
+                                      std::chrono::milliseconds) override {
+        fail();
+    }
+    std::optional<std::uint32_t> sendCopyData(WindowHandle, WindowHandle, const std::string&,
+                                              std::chrono::milliseconds) override {
+        fail();
+    }
+    bool exists(WindowHandle) override { fail(); }
+    WindowHandle find(const std::string&, const std::string&) override { fail(); }
+    std::unique_ptr<Subscription> receive(WindowHandle, MessageReceiver&) override { fail(); }
+
+private:
+    [[noreturn]] void fail() const;
+
+    std::string m_reason;
+};
+
+} // namespace tvx

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "SoundSystem.h"
+
+#include <string>
+
+namespace tvx {
+
+// Stands where no sound server can be reached: playing throws an Error with the reason, and
+// there is never anything to stop.
+class NullSoundSystem : public SoundSystem, SoundPlayer {
+public:
+    explicit NullSoundSystem(std::string reason) : m_reason(std::move(reason)) {}
+
+    SoundPlayer& player() override { return *this; }
+    bool connected() override { return false; }
+
+    void play(const TWave& wave) override;
+    void stop() override {}
+    bool playing() override { return false; }
+
+private:
+    std::string m_reason;
+};
+
+} // namespace tvx
