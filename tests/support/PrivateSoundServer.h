@@ -85,8 +85,18 @@ inline bool waitFor(const std::function<bool()>& condition,
 class PrivateSoundServer {
 public:
     static constexpr const char* Sink = "tvx_test";
+    // An input that records what plays into the sink, as a microphone beside the speakers
+    // would; being the only input that is no monitor, it is the server's default source.
+    static constexpr const char* Input = "tvx_test_input";
 
-    PrivateSoundServer() { start(); }
+    enum class Devices {
+        SinkAndInput,
+        None, // no sink and no source at all
+    };
+
+    explicit PrivateSoundServer(Devices devices = Devices::SinkAndInput) : m_devices(devices) {
+        start();
+    }
     ~PrivateSoundServer() { stop(); }
     PrivateSoundServer(const PrivateSoundServer&) = delete;
     PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
@@ -97,14 +107,19 @@ public:
         ::mkdir((m_dir / "runtime").c_str(), 0700);
         ::mkdir((m_dir / "home").c_str(), 0700);
         ::unlink(socket().c_str());
-        m_pid =
-            spawnProgram({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                          "--disallow-exit", "--use-pid-file=no", "--log-target=stderr",
-                          // Clients of the test keep their own home, so no cookie is shared.
-                          "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket(),
-                          "-L", std::string("module-null-sink sink_name=") + Sink},
-                         {"XDG_RUNTIME_DIR=" + m_dir / "runtime", "HOME=" + m_dir / "home"},
-                         "/dev/null", m_dir / "pulse.log");
+        std::vector<std::string> arguments = {
+            "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+            "--use-pid-file=no", "--log-target=stderr",
+            // Clients of the test keep their own home, so no cookie is shared.
+            "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket()};
+        if (m_devices == Devices::SinkAndInput)
+            arguments.insert(arguments.end(),
+                             {"-L", std::string("module-null-sink sink_name=") + Sink, "-L",
+                              std::string("module-remap-source source_name=") + Input +
+                                  " master=" + Sink + ".monitor"});
+        m_pid = spawnProgram(arguments,
+                             {"XDG_RUNTIME_DIR=" + m_dir / "runtime", "HOME=" + m_dir / "home"},
+                             "/dev/null", m_dir / "pulse.log");
         if (m_pid <= 0) throw std::runtime_error("cannot start pulseaudio");
         struct stat info {};
         if (!waitFor([&] { return ::stat(socket().c_str(), &info) == 0; })) {
@@ -113,7 +128,19 @@ public:
         }
     }
     // Ends the server now, as if it had gone away under the program.
-    void stop() { endProgram(m_pid); }
+    void stop() {
+        thaw();
+        endProgram(m_pid);
+    }
+    // Stops the server's process (it keeps its connections and answers nothing) and lets it go
+    // on again.
+    void freeze() {
+        if (m_pid > 0 && !m_frozen) m_frozen = ::kill(m_pid, SIGSTOP) == 0;
+    }
+    void thaw() {
+        if (m_pid > 0 && m_frozen) ::kill(m_pid, SIGCONT);
+        m_frozen = false;
+    }
 
     std::string socket() const { return m_dir / "native"; }
     const ScratchDir& dir() const { return m_dir; }
@@ -121,7 +148,9 @@ public:
 private:
     ScratchDir m_dir;
     ScopedEnv m_server{"PULSE_SERVER", ("unix:" + (m_dir / "native")).c_str()};
+    Devices m_devices;
     pid_t m_pid = -1;
+    bool m_frozen = false;
 };
 
 // What the server's null sink plays, recorded by parec as 16-bit mono samples at Rate.

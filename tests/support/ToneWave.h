@@ -1,6 +1,7 @@
 #pragma once
 
-// Wave files of a 440 Hz tone in any PCM layout, for tests that play and record sound.
+// Wave files of a tone (440 Hz unless asked otherwise) in any PCM layout, for tests that play
+// and record sound.
 
 #include "core/formats/TWave.h"
 
@@ -15,7 +16,7 @@ constexpr std::uint16_t IeeeFloatTag = 3;
 
 // `level` is the tone's amplitude as a share of full scale.
 inline TWave toneWave(std::uint16_t formatTag, std::uint16_t bits, std::uint16_t channels,
-                      std::uint32_t rate, double seconds, double level) {
+                      std::uint32_t rate, double seconds, double level, double frequency = 440) {
     TWaveFormat format;
     format.formatTag = formatTag;
     format.channels = channels;
@@ -30,7 +31,7 @@ inline TWave toneWave(std::uint16_t formatTag, std::uint16_t bits, std::uint16_t
             data.push_back(std::uint8_t(value >> (8 * i)));
     };
     for (std::size_t frame = 0; frame < frames; ++frame) {
-        const double value = level * std::sin(2 * M_PI * 440 * double(frame) / rate);
+        const double value = level * std::sin(2 * M_PI * frequency * double(frame) / rate);
         for (int channel = 0; channel < channels; ++channel) {
             if (formatTag == IeeeFloatTag) {
                 const float sample = float(value);

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "NullSoundRecorder.h"
 #include "SoundSystem.h"
 
 #include <string>
 
 namespace tvx {
 
-// Stands where no sound server can be reached: playing throws an Error with the reason, and
-// there is never anything to stop.
+// Stands where no sound server can be reached: playing and recording throw an Error with the
+// reason, and there is never anything to stop.
 class NullSoundSystem : public SoundSystem, SoundPlayer {
 public:
-    explicit NullSoundSystem(std::string reason) : m_reason(std::move(reason)) {}
+    explicit NullSoundSystem(std::string reason)
+        : m_reason(reason), m_recorder(std::move(reason)) {}
 
     SoundPlayer& player() override { return *this; }
+    SoundRecorder& recorder() override { return m_recorder; }
     bool connected() override { return false; }
 
     void play(const TWave& wave) override;
@@ -21,6 +24,7 @@ public:
 
 private:
     std::string m_reason;
+    NullSoundRecorder m_recorder;
 };
 
 } // namespace tvx

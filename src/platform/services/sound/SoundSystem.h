@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SoundPlayer.h"
+#include "SoundRecorder.h"
 
 #include <chrono>
 #include <memory>
@@ -8,8 +9,8 @@
 
 namespace tvx {
 
-// One connection to the machine's sound server, handing out what plays (and later records)
-// sound through it. Its objects may be used from one thread; the sound itself moves on a thread
+// One connection to the machine's sound server, handing out what plays and what records sound
+// through it. Its objects may be used from one thread; the sound itself moves on a thread
 // of the connection's own, so no call waits for a sound to be played.
 class SoundSystem {
 public:
@@ -19,13 +20,14 @@ public:
     virtual ~SoundSystem() = default;
 
     virtual SoundPlayer& player() = 0;
+    virtual SoundRecorder& recorder() = 0;
     // False once the server has gone away (or there never was one): open a new system then.
     virtual bool connected() = 0;
 
     // The PulseAudio back-end (PipeWire's PulseAudio server too) when the server named by
     // $PULSE_SERVER, or the user's own, answers within the limit; otherwise a back-end whose
-    // every play throws an Error saying why there is no sound. Never starts a server. The client
-    // name is what sound mixers show for this program's streams.
+    // every play and recording throws an Error saying why there is no sound. Never starts a server.
+    // The client name is what sound mixers show for this program's streams.
     static std::unique_ptr<SoundSystem> open(const std::string& clientName,
                                              std::chrono::milliseconds limit = DefaultConnectLimit);
 };

@@ -99,6 +99,14 @@ std::string PulseConnection::lastError() const {
     return pa_strerror(pa_context_errno(m_context));
 }
 
+void PulseConnection::wait() {
+    pa_threaded_mainloop_wait(m_loop);
+}
+
+void PulseConnection::signal() {
+    pa_threaded_mainloop_signal(m_loop, 0);
+}
+
 void PulseConnection::stateChanged(pa_context*, void* self) {
     pa_threaded_mainloop_signal(static_cast<PulseConnection*>(self)->m_loop, 0);
 }

@@ -42,6 +42,9 @@ public:
     bool ready() const;
     // The last error of the connection or of a stream on it, as libpulse words it.
     std::string lastError() const;
+    // Lets go of the lock until a callback calls signal() (or the connection's state changes).
+    void wait();
+    void signal();
 
 private:
     void close();
