@@ -6,6 +6,7 @@
 #include "core/io/FileStream.h"
 #include "core/formats/TBOA.h"
 #include "core/formats/TRPSImage.h"
+#include "core/image/PictureLimit.h"
 
 namespace tvx::cli {
 
@@ -29,8 +30,8 @@ void encodeBoa(const Args& parsed, Stream& input, int width, int height, const s
     boa.SetScreenTuning(!parsed.has("--exact-level"));
     boa.SetStream(&file);
     boa.OpenWrite();
-    Bitmap picture(width, height);
-    while (readRawFrame(input, picture))
+    Bitmap picture;
+    while (readRawFrame(input, width, height, picture))
         boa.WriteFrame(picture);
     boa.CloseWrite();
 }
@@ -41,8 +42,8 @@ void encodeRps(const Args& parsed, Stream& input, int width, int height, const s
         if (parsed.value(option))
             throw UsageError{std::string(option) + " applies to .boa files only"};
     if (parsed.has("--exact-level")) throw UsageError{"--exact-level applies to .boa files only"};
-    Bitmap picture(width, height);
-    if (!readRawFrame(input, picture)) throw Error("The input holds no frame");
+    Bitmap picture;
+    if (!readRawFrame(input, width, height, picture)) throw Error("The input holds no frame");
     std::uint8_t more;
     if (input.read(&more, 1) != 0)
         throw Error("An RPS picture holds one frame, but the input has more");
@@ -60,6 +61,8 @@ int runEncode(const std::vector<std::string>& args) {
     if (!parsed.value("--size")) throw UsageError{"--size WxH is required"};
     int width = 0, height = 0;
     parseSize(*parsed.value("--size"), width, height);
+    // Refused before any input is read: no reader would open what it wrote.
+    if (!fitsPictureLimit(width, height)) throw Error(PictureTooLargeText);
 
     auto input = openInput(parsed.value("-i") ? parsed.value("-i") : parsed.value("--input"));
     if (lowerExtension(path) == ".rps")

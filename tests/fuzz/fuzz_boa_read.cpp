@@ -10,15 +10,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     for (int pass = 0; pass < 2; ++pass) {
         tvx::ConstMemoryStream stream(data, size);
-        tvx::TBOA boa;
-        boa.SetMaxPixels(1 << 20); // keeps each input fast; the limit itself is tested elsewhere
+        tvx::TBOA boa; // at the toolset's own picture limit: every size a reader accepts
         boa.SetStream(&stream);
         try {
             boa.OpenRead();
             if (pass == 0) {
                 tvx::Bitmap target(boa.Width(), boa.Height());
                 for (int frame = 0; frame < 10000; ++frame) {
-                    const int index = frame % 2 ? boa.ReadFrame() : boa.ReadFrameTo(target);
+                    const std::int64_t index =
+                        frame % 2 ? boa.ReadFrame() : boa.ReadFrameTo(target);
                     if (index < 0)
                         break;
                 }

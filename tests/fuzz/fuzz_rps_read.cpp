@@ -9,8 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     tvx::ConstMemoryStream stream(data, size);
-    tvx::TRPSImage image;
-    image.SetMaxPixels(1 << 20); // keeps each input fast; the limit itself is tested elsewhere
+    tvx::TRPSImage image; // at the toolset's own picture limit: every size a load accepts
     int reports = 0;
     image.OnProgress = [&reports](const tvx::GraphicProgress& p) {
         if (p.percent < 0 || p.percent > 100) __builtin_trap();
