@@ -83,6 +83,7 @@ const Command::Registrar registrar{{
     "interval is 100 ms and the zlib level 9 unless given. Level 9 searches matches the way the\n"
     "recorder does (a shorter chain than zlib's own level 9); --exact-level uses zlib's.\n"
     "For OUT.rps the input must hold exactly one frame, written as an RPS picture.\n"
+    "Pictures of more than 2^28 pixels (16384x16384) are refused, as every reader refuses them.\n"
     "For example:\n"
     "  ffmpeg -i in.mp4 -f rawvideo -pix_fmt bgr24 - | tvx encode --size 640x480 out.boa\n"
     "  ffmpeg -i shot.png -f rawvideo -pix_fmt bgr24 - | tvx encode --size 1920x1080 shot.rps\n",
