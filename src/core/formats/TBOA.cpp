@@ -24,8 +24,6 @@ constexpr const char* DataEnded = "Stream read error";
 
 // The 14 bytes in front of the title.
 struct BoaHeader {
-    static constexpr std::size_t Size = 14;
-
     std::uint8_t version = WrittenVersion;
     std::uint16_t width = 0;
     std::uint16_t height = 0;

@@ -133,35 +133,37 @@ void TRPSImage::LoadFromStream(Stream& stream) {
     RpsRecord pending = RpsRecord::read(reader);
     std::uint64_t next = indexOf(pending);
 
-    for (int y = 0; y < height && pixels != 0; ++y) {
-        std::uint8_t* row = m_bitmap.row(y);
-        const std::uint64_t rowStart = std::uint64_t(y) * std::uint64_t(width);
-        int x = 0;
-        while (x < width) {
-            const std::uint64_t here = rowStart + std::uint64_t(x);
-            if (next == here) {
-                colour = pending.colour;
-                ++m_changeCount;
-                pending = RpsRecord::read(reader);
-                next = indexOf(pending);
-                if (next != Unreachable && next <= here)
-                    next = Unreachable; // behind the walk: never met again
-                fillPixels(row + std::size_t(x) * 3, 1, colour);
-                ++x;
-                continue;
-            }
-            const int end = next > here && next < rowStart + std::uint64_t(width)
-                                ? int(next - rowStart)
-                                : width;
-            fillPixels(row + std::size_t(x) * 3, std::size_t(end - x), colour);
-            x = end;
+    // The walk goes through the pixels in raster order and fills each span of one colour whole,
+    // across row ends, so that a tall narrow picture costs no work per row; only progress, when
+    // asked for, is reported after each row.
+    const bool byRows = bool(OnProgress);
+    std::uint8_t* data = m_bitmap.data();
+    std::uint64_t rowEnd = std::uint64_t(width);
+    for (std::uint64_t here = 0; here < pixels;) {
+        if (next == here) {
+            colour = pending.colour;
+            ++m_changeCount;
+            pending = RpsRecord::read(reader);
+            next = indexOf(pending);
+            if (next != Unreachable && next <= here)
+                next = Unreachable; // behind the walk: never met again
+            fillPixels(data + here * 3, 1, colour);
+            ++here;
+        } else {
+            // The next change point lies ahead of the walk, or nowhere in the picture.
+            std::uint64_t end = std::min(next, pixels);
+            if (byRows) end = std::min(end, rowEnd);
+            fillPixels(data + here * 3, std::size_t(end - here), colour);
+            here = end;
         }
-        if (OnProgress)
+        if (byRows && here == rowEnd) {
             progress(TProgressStage::Running,
                      available > 0
                          ? roundedPercent(std::uint64_t(reader.used()), std::uint64_t(available))
                          : 0,
                      false, "Loading");
+            rowEnd += std::uint64_t(width);
+        }
     }
     reader.giveBack();
     progress(TProgressStage::Ending, 100, true, "Ending");

@@ -15,8 +15,6 @@ constexpr const char* InvalidFile = "Invalid file.";
 
 // The fixed fields in front of the description.
 struct TutorialHeader {
-    static constexpr std::size_t Size = 8;
-
     char magic[4] = {TutorialFile::Magic[0], TutorialFile::Magic[1], TutorialFile::Magic[2],
                      TutorialFile::Magic[3]};
     std::uint8_t soundFlag = 0;
