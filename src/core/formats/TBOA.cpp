@@ -6,6 +6,7 @@
 #include "core/io/DeflateStream.h"
 #include "core/io/FieldWriter.h"
 #include "core/io/InflateStream.h"
+#include "core/io/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,12 +62,15 @@ struct BoaRunHead {
     std::uint16_t y = 0;
     std::uint32_t count = 0;
 
-    static BoaRunHead read(BoundedReader& in) {
-        BoaRunHead run;
-        run.x = in.u16();
-        run.y = in.u16();
-        run.count = in.u32();
-        return run;
+    // False when the data ends inside the head. A screen's frame can hold thousands of runs:
+    // the 8 bytes come in one read.
+    static bool read(BoundedReader& in, BoaRunHead& run) {
+        std::uint8_t bytes[Size];
+        if (in.readSome(bytes, Size) != Size) return false;
+        run.x = le::u16(bytes);
+        run.y = le::u16(bytes + 2);
+        run.count = le::u32(bytes + 4);
+        return true;
     }
     void write(FieldWriter& out) const {
         out.u16(x);
@@ -164,11 +168,11 @@ std::int64_t TBOA::decodeFrame(tvx::Bitmap* also) {
         const std::uint64_t pixels = std::uint64_t(m_width) * m_height;
         // Any byte but a run flag ends the frame: it is the next frame's marker.
         while (byte == RunFlag) {
-            if (!in.has(BoaRunHead::Size)) {
+            BoaRunHead run;
+            if (!BoaRunHead::read(in, run)) {
                 m_ended = true; // the data ends inside a run head: deliver what was read
                 break;
             }
-            const BoaRunHead run = BoaRunHead::read(in);
             const std::uint64_t start = std::uint64_t(run.y) * m_width + run.x;
             if (run.x >= m_width || run.y >= m_height || run.count > pixels - start) {
                 m_ended = true;
@@ -219,7 +223,8 @@ std::int64_t TBOA::CountFrames() {
                 ++count;
                 firstRun = false;
             }
-            const BoaRunHead run = BoaRunHead::read(in);
+            BoaRunHead run;
+            if (!BoaRunHead::read(in, run)) in.fail();
             in.skip(std::int64_t(run.count) * 3);
         }
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "core/image/RowCompare.h"
 #include "core/io/BoundedReader.h"
 #include "core/io/FieldWriter.h"
+#include "core/io/LittleEndian.h"
 #include "core/io/Stream.h"
 
 #include <algorithm>
@@ -15,19 +16,27 @@ namespace {
 
 constexpr std::uint64_t Unreachable = UINT64_MAX;
 
+// Out of line, so that the record read below stays small enough to be inlined into the walk.
+[[noreturn, gnu::cold, gnu::noinline]] void recordsRanOut() {
+    throw ERPSError(ERPSError::ReadFailed);
+}
+
 // One record: the header, a change point or the trailer.
 struct RpsRecord {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::uint32_t colour = 0; // red | green << 8 | blue << 16
 
-    // Records that run out raise the format's own error; errors of the stream pass through.
+    // Records that run out raise the format's own error; errors of the stream pass through. A
+    // picture of noise is a record per pixel: the 12 bytes come in one read.
     static RpsRecord read(BoundedReader& in) {
-        if (!in.has(TRPSImage::RecordSize)) throw ERPSError(ERPSError::ReadFailed);
+        if (!in.has(TRPSImage::RecordSize)) recordsRanOut();
+        std::uint8_t bytes[TRPSImage::RecordSize];
+        in.bytes(bytes, sizeof bytes);
         RpsRecord record;
-        record.x = in.i32();
-        record.y = in.i32();
-        record.colour = in.u32();
+        record.x = std::int32_t(le::u32(bytes));
+        record.y = std::int32_t(le::u32(bytes + 4));
+        record.colour = le::u32(bytes + 8);
         return record;
     }
     void write(FieldWriter& out) const {

@@ -34,8 +34,7 @@ std::int64_t BoundedReader::remaining() const {
     return m_unread + std::int64_t(buffered());
 }
 
-bool BoundedReader::has(std::uint64_t count) {
-    if (count <= buffered()) return true;
+bool BoundedReader::hasBeyondBuffer(std::uint64_t count) {
     if (m_bound == Bound::StreamSize) return count <= std::uint64_t(remaining());
     assert(count <= BlockSize);
     return fill(std::size_t(count));
@@ -65,17 +64,8 @@ bool BoundedReader::fill(std::size_t count) {
     return buffered() >= count;
 }
 
-void BoundedReader::take(std::size_t count) {
-    m_at += count;
-    m_used += std::int64_t(count);
-}
-
-void BoundedReader::bytes(void* out, std::size_t count) {
-    if (count <= buffered()) {
-        if (count) std::memcpy(out, m_buffer.data() + m_at, count);
-        take(count);
-        return;
-    }
+void BoundedReader::bytesBeyondBuffer(void* out, std::size_t count) {
+    if (count == 0) return;
     if (m_bound == Bound::StreamSize && !has(count)) fail();
     if (readSome(out, count) != count) fail();
 }

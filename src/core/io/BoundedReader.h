@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,11 +45,19 @@ public:
 
     // Whether count more bytes are there. A reader bounded by the stream's end reads ahead to
     // find out, so it answers for counts up to 64 KB only.
-    bool has(std::uint64_t count);
+    bool has(std::uint64_t count) { return count <= buffered() || hasBeyondBuffer(count); }
     // Whether no byte is left.
     bool atEnd() { return !has(1); }
 
-    void bytes(void* out, std::size_t count);
+    // Fields already at hand are copied inline: records of a few bytes cost no call each.
+    void bytes(void* out, std::size_t count) {
+        if (count != 0 && count <= buffered()) {
+            std::memcpy(out, m_buffer.data() + m_at, count);
+            take(count);
+            return;
+        }
+        bytesBeyondBuffer(out, count);
+    }
     // As many bytes as there are, up to count; never fails.
     std::size_t readSome(void* out, std::size_t count);
     std::uint8_t u8();
@@ -73,9 +82,14 @@ public:
 
 private:
     std::size_t buffered() const { return m_end - m_at; }
+    bool hasBeyondBuffer(std::uint64_t count);
+    void bytesBeyondBuffer(void* out, std::size_t count);
     // Reads until at least count bytes (count <= BlockSize) are at hand, or the data ends.
     bool fill(std::size_t count);
-    void take(std::size_t count);
+    void take(std::size_t count) {
+        m_at += count;
+        m_used += std::int64_t(count);
+    }
 
     Stream& m_stream;
     std::string m_failure;
