@@ -2,9 +2,11 @@
 
 #include "core/io/BoundedReader.h"
 #include "core/io/FieldWriter.h"
+#include "core/io/MemoryStream.h"
 #include "core/text/DecimalText.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace tvx {
 
@@ -32,6 +34,20 @@ void TWaveFormat::write(FieldWriter& out) const {
     out.u32(avgBytesPerSec);
     out.u16(blockAlign);
     out.u16(bitsPerSample);
+}
+
+TWaveFormat TWaveFormat::read(const std::uint8_t* bytes) {
+    ConstMemoryStream stream(bytes, Size);
+    BoundedReader in(stream, "Stream read error");
+    return read(in);
+}
+
+void TWaveFormat::write(std::uint8_t* bytes) const {
+    MemoryStream stream;
+    FieldWriter out(stream);
+    write(out);
+    out.flush();
+    std::memcpy(bytes, stream.bytes().data(), Size);
 }
 
 TWaveFormat StandardWaveFormat(int number) {

@@ -27,6 +27,9 @@ struct TWaveFormat {
     // The 16 bytes of the chunk, little-endian.
     static TWaveFormat read(BoundedReader& in);
     void write(FieldWriter& out) const;
+    // The same, from and to an array of at least 16 bytes.
+    static TWaveFormat read(const std::uint8_t* bytes);
+    void write(std::uint8_t* bytes) const;
 };
 
 // The twenty standard PCM formats, numbered 1 to 20: 8000, 11025, 22050, 44100 and 48000

@@ -2,7 +2,6 @@
 
 #include "core/Error.h"
 #include "core/formats/PcmConverter.h"
-#include "core/io/BoundedReader.h"
 #include "core/io/FileStream.h"
 #include "core/io/MemoryStream.h"
 
@@ -39,13 +38,6 @@ std::vector<std::int16_t> as16(const TWave& w) {
     return s;
 }
 
-// The fields of a format chunk's first 16 bytes.
-TWaveFormat formatOf(const std::vector<std::uint8_t>& chunk) {
-    ConstMemoryStream stream(chunk.data(), chunk.size());
-    BoundedReader reader(stream, "too short");
-    return TWaveFormat::read(reader);
-}
-
 // KSDATAFORMAT_SUBTYPE_PCM and KSDATAFORMAT_SUBTYPE_IEEE_FLOAT as a file stores them.
 const std::vector<std::uint8_t> PcmGuid{0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                         0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
@@ -70,7 +62,7 @@ TWave wave(const TWaveFormat& f, const std::vector<std::uint8_t>& data) {
 }
 
 TWaveFormat pcm(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
-    return formatOf(fmt(1, channels, rate, bits));
+    return TWaveFormat::read(fmt(1, channels, rate, bits).data());
 }
 
 // One second of a sine of the given frequency at half scale, 16-bit, on every channel.
@@ -112,7 +104,8 @@ TEST(WaveFormat, OtherFormatsHaveNumberZero) {
         {"32000 Hz", pcm(1, 32000, 16), "PCM 32.000 kHz, 16 Bit, Mono"},
         {"24 bits", pcm(2, 48000, 24), "PCM 48.000 kHz, 24 Bit, Stereo"},
         {"six channels", pcm(6, 48000, 16), "PCM 48.000 kHz, 16 Bit, 6 Ch"},
-        {"IEEE float", formatOf(fmt(3, 2, 44100, 16)), "44.100 kHz, 16 Bit, Stereo"},
+        {"IEEE float", TWaveFormat::read(fmt(3, 2, 44100, 16).data()),
+         "44.100 kHz, 16 Bit, Stereo"},
         {"no channels", pcm(0, 8000, 8), "PCM 8.000 kHz, 8 Bit, 0 Ch"},
         {"rate 1", pcm(1, 1, 8), "PCM 0.001 kHz, 8 Bit, Mono"},
     };
@@ -491,7 +484,7 @@ TEST(TWave, ConversionsThatCannotBeDoneChangeNothing) {
         w.LoadFromBytes(bytes);
         EXPECT_FALSE(w.ConvertTo(c.target)) << c.name;
         EXPECT_EQ(w.Bytes(), bytes) << c.name;
-        EXPECT_EQ(w.Format(), formatOf(c.formatChunk)) << c.name;
+        EXPECT_EQ(w.Format(), TWaveFormat::read(c.formatChunk.data())) << c.name;
     }
     TWave empty;
     EXPECT_FALSE(empty.ConvertTo(1));
