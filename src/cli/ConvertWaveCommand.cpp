@@ -27,8 +27,9 @@ int runConvertWave(const std::vector<std::string>& args) {
 std::string usage() {
     std::string text = "Usage: tvx convert-wave IN.wav OUT.wav --format N\n\n"
                        "Writes IN.wav converted to the standard PCM format N (the rate with a high "
-                       "quality\nresampler, channels by averaging or copying, 8 or 16 bits). A "
-                       "file already in format N\nis copied byte for byte. The formats:\n";
+                       "quality\nresampler, channels by averaging or copying, 8 or 16 bits). IN.wav "
+                       "holds PCM samples,\nplain or in the extensible format. A file already in "
+                       "format N is copied byte for byte.\nThe formats:\n";
     for (int n = 1; n <= StandardFormatCount; ++n)
         text += (n < 10 ? "   " : "  ") + std::to_string(n) + "  " +
                 WaveFormatText(StandardWaveFormat(n)) + "\n";

@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/formats/TBOA.h"
 #include "core/formats/TRPSImage.h"
+#include "core/image/PictureLimit.h"
 #include "core/io/AtomicFile.h"
 
 namespace tvx::cli {
@@ -29,8 +30,8 @@ void encodeBoa(const Args& parsed, Stream& input, int width, int height, const s
     boa.SetScreenTuning(!parsed.has("--exact-level"));
     boa.SetStream(&file.stream());
     boa.OpenWrite();
-    Bitmap picture(width, height);
-    while (readRawFrame(input, picture))
+    Bitmap picture;
+    while (readRawFrame(input, width, height, picture))
         boa.WriteFrame(picture);
     boa.CloseWrite();
     file.commit();
@@ -42,8 +43,8 @@ void encodeRps(const Args& parsed, Stream& input, int width, int height, const s
         if (parsed.value(option))
             throw UsageError{std::string(option) + " applies to .boa files only"};
     if (parsed.has("--exact-level")) throw UsageError{"--exact-level applies to .boa files only"};
-    Bitmap picture(width, height);
-    if (!readRawFrame(input, picture)) throw Error("The input holds no frame");
+    Bitmap picture;
+    if (!readRawFrame(input, width, height, picture)) throw Error("The input holds no frame");
     std::uint8_t more;
     if (input.read(&more, 1) != 0)
         throw Error("An RPS picture holds one frame, but the input has more");
@@ -60,6 +61,8 @@ int runEncode(const std::vector<std::string>& args) {
     if (!parsed.value("--size")) throw UsageError{"--size WxH is required"};
     int width = 0, height = 0;
     parseSize(*parsed.value("--size"), width, height);
+    // Refused before any input is read: no reader would open what it wrote.
+    if (!fitsPictureLimit(width, height)) throw Error(PictureTooLargeText);
 
     auto input = openInput(parsed.value("-i") ? parsed.value("-i") : parsed.value("--input"));
     if (lowerExtension(path) == ".rps")
@@ -80,6 +83,7 @@ const Command::Registrar registrar{{
     "interval is 100 ms and the zlib level 9 unless given. Level 9 searches matches the way the\n"
     "recorder does (a shorter chain than zlib's own level 9); --exact-level uses zlib's.\n"
     "For OUT.rps the input must hold exactly one frame, written as an RPS picture.\n"
+    "Pictures of more than 2^28 pixels (16384x16384) are refused, as every reader refuses them.\n"
     "For example:\n"
     "  ffmpeg -i in.mp4 -f rawvideo -pix_fmt bgr24 - | tvx encode --size 640x480 out.boa\n"
     "  ffmpeg -i shot.png -f rawvideo -pix_fmt bgr24 - | tvx encode --size 1920x1080 shot.rps\n",

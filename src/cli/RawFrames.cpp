@@ -3,7 +3,9 @@
 #include "core/Error.h"
 #include "core/io/AtomicFile.h"
 
+#include <algorithm>
 #include <unistd.h>
+#include <vector>
 
 namespace tvx::cli {
 
@@ -31,12 +33,27 @@ const std::string& boaOrRpsFile(const Args& parsed) {
     return names[0];
 }
 
-bool readRawFrame(Stream& input, Bitmap& picture) {
-    const std::size_t got = input.readSome(picture.data(), picture.byteSize());
-    if (got == 0 && picture.byteSize() != 0) return false;
-    if (got != picture.byteSize())
+bool readRawFrame(Stream& input, int width, int height, Bitmap& picture) {
+    const std::size_t size = std::size_t(width) * std::size_t(height) * Bitmap::BytesPerPixel;
+    std::size_t got = 0;
+    if (picture.width() == width && picture.height() == height) {
+        got = input.readSome(picture.data(), size);
+    } else {
+        std::vector<std::uint8_t> bytes;
+        while (got < size) {
+            const std::size_t capacity = std::min(size, std::max<std::size_t>(64 * 1024, 2 * got));
+            bytes.reserve(capacity);
+            bytes.resize(capacity);
+            const std::size_t n = input.readSome(bytes.data() + got, capacity - got);
+            got += n;
+            if (got < capacity) break;
+        }
+        if (got == size) picture = Bitmap::adopt(width, height, std::move(bytes));
+    }
+    if (got == 0 && size != 0) return false;
+    if (got != size)
         throw Error("The input ends inside a frame: " + std::to_string(got) + " of " +
-                    std::to_string(picture.byteSize()) + " bytes");
+                    std::to_string(size) + " bytes");
     return true;
 }
 

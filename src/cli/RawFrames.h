@@ -24,8 +24,10 @@ void writeOutput(const std::optional<std::string>& path, const std::function<voi
 // throws UsageError otherwise.
 const std::string& boaOrRpsFile(const Args& parsed);
 
-// Reads the next frame into picture (already sized); false at a clean end of the input. Throws
-// Error when the input ends inside a frame.
-bool readRawFrame(Stream& input, Bitmap& picture);
+// Reads the next frame of width x height (within the picture limit) into picture; false at a
+// clean end of the input. The first frame is read into memory that grows with the bytes that
+// come, so a large size over a short input takes only what the input holds; later frames reuse
+// the picture. Throws Error when the input ends inside a frame.
+bool readRawFrame(Stream& input, int width, int height, Bitmap& picture);
 
 } // namespace tvx::cli

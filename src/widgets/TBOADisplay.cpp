@@ -77,7 +77,7 @@ void TBOADisplay::StartPlaying() {
         ++m_playCount;
     }
     // The decoder only goes forwards: every (re)start decodes frames 0 to StartFrame.
-    while (m_decoder.ReadFrame() >= 0 && std::int64_t(m_decoder.FrameIndex()) != m_startFrame) {
+    while (m_decoder.ReadFrame() >= 0 && m_decoder.FrameIndex() != m_startFrame) {
     }
     showDecodedFrame();
     enableTimer(true);
@@ -109,7 +109,7 @@ void TBOADisplay::enableTimer(bool on) {
 void TBOADisplay::SetActivate(bool value) {
     m_activate = value;
     m_playCount = 0;
-    const std::int32_t index = m_decoder.FrameIndex();
+    const std::int64_t index = m_decoder.FrameIndex();
     if (value && isOpen() && (index == -1 || index == m_stopFrame)) {
         restart();
         return;
@@ -139,8 +139,7 @@ void TBOADisplay::SetTransparent(bool value) {
 
 void TBOADisplay::SetStartFrame(std::uint32_t value) {
     m_startFrame = value;
-    if (std::int64_t(m_decoder.FrameIndex()) < std::int64_t(value) && m_activate && isOpen())
-        restart();
+    if (m_decoder.FrameIndex() < std::int64_t(value) && m_activate && isOpen()) restart();
 }
 
 void TBOADisplay::SetStopFrame(std::int32_t value) {

@@ -117,7 +117,7 @@ public:
     // Proposes the animation's size when data is open.
     bool CanAutoSize(int& newWidth, int& newHeight) const;
 
-    std::int32_t FrameIndex() const { return m_decoder.FrameIndex(); }
+    std::int64_t FrameIndex() const { return m_decoder.FrameIndex(); }
     std::uint16_t AnimationWidth() const { return m_animationWidth; }
     std::uint16_t AnimationHeight() const { return m_animationHeight; }
     std::int32_t Interval() const { return m_interval; }

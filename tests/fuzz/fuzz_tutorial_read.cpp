@@ -44,8 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file.ReadTrack();
 
         tvx::TBOA screen, mouse;
-        for (auto* boa : {&screen, &mouse})
-            boa->SetMaxPixels(1 << 16);
         screen.SetStream(parts[0]);
         mouse.SetStream(parts[1]);
         parts[0]->setPosition(0);

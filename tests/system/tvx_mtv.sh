@@ -52,6 +52,13 @@ done
 "$bin/tvx" mtv unpack "$work/quiet.mtv" "$work/quiet"
 [ ! -e "$work/quiet/sound.wav" ] || fail "sound.wav from a lesson without sound"
 
+# Without a sound the track is the last part: one that claims more bytes than the file holds is
+# read as far as the file goes, as the player reads it.
+head -c -6 "$work/quiet.mtv" >"$work/short-track.mtv"
+info=$("$bin/tvx" info "$work/short-track.mtv")
+[ "$(sed -n 's/^track_length: //p' <<<"$info")/$(sed -n 's/^track_points: //p' <<<"$info")" = "114/28" ] ||
+  fail "a track cut short: $info"
+
 # Parts that the player could not use are refused, and nothing is written.
 head -c 5 "$work/t.bin" >"$work/odd.bin"
 check_refused() {

@@ -31,6 +31,14 @@ python3 -c 'import sys; sys.stdout.buffer.write(bytes([0xCC, 0x66, 0x33]) * 1000
 head -c 12 "$work/flat.rps" >"$work/header.rps"
 if "$bin/tvx" decode "$work/header.rps" -o "$work/x.raw" 2>"$work/err"; then fail "header alone accepted"; fi
 [ "$(cat "$work/err")" = "Can not read data or data is invalid." ] || fail "error text: $(cat "$work/err")"
+# A large size over a short input takes memory for the bytes that came, not for the size: an
+# allocation above 256 MB stops a sanitized build.
+if printf 'abc' | ASAN_OPTIONS="${ASAN_OPTIONS:-}:max_allocation_size_mb=256" \
+  "$bin/tvx" encode --size 16384x16384 "$work/big.rps" 2>"$work/err"; then
+  fail "three bytes made a picture"
+fi
+[ "$(cat "$work/err")" = "The input ends inside a frame: 3 of 805306368 bytes" ] ||
+  fail "short input: $(cat "$work/err")"
 cat "$work/in.raw" "$work/in.raw" >"$work/two.raw"
 if "$bin/tvx" encode --size 1x33 -i "$work/two.raw" "$work/b.rps" 2>"$work/err"; then fail "two frames accepted"; fi
 grep -q "holds one frame" "$work/err" || fail "two frames: $(cat "$work/err")"

@@ -61,6 +61,49 @@ fi
 printf 'RIFF\0\0\0\0AVI LIST' >"$work/avi.wav"
 if "$bin/tvx" info "$work/avi.wav" 2>"$work/err"; then fail "not a wave accepted"; fi
 [ "$(cat "$work/err")" = "Invalid wave file: no RIFF WAVE header" ] || fail "error text: $(cat "$work/err")"
+
+# A wave file in the extensible format (WAVE_FORMAT_EXTENSIBLE) holding 16-bit PCM: not one of the
+# standard formats, but it converts like plain PCM.
+python3 - "$work/s48.wav" "$work/ext.wav" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+at, chunks = 12, []
+while at + 8 <= len(data):
+    cid, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+    chunks.append((cid, data[at + 8:at + 8 + size]))
+    at += 8 + size + (size & 1)
+out = b""
+for cid, body in chunks:
+    if cid == b"fmt ":
+        tag, ch, rate, avg, align, bits = struct.unpack("<HHIIHH", body[:16])
+        body = struct.pack("<HHIIHHHHI", 0xFFFE, ch, rate, avg, align, bits, 22, bits, 3)
+        body += bytes.fromhex("0100000000001000800000aa00389b71")
+    out += cid + struct.pack("<I", len(body)) + body + b"\0" * (len(body) & 1)
+open(sys.argv[2], "wb").write(b"RIFF" + struct.pack("<I", 4 + len(out)) + b"WAVE" + out)
+PY
+info=$("$bin/tvx" info "$work/ext.wav")
+[ "$(field standard "$info")/$(field text "$info")/$(field data "$info")" = "0/48.000 kHz, 16 Bit, Stereo/576000" ] ||
+  fail "extensible info: $info"
+"$bin/tvx" convert-wave "$work/ext.wav" "$work/ext8.wav" --format 1
+[ "$(soxi -c "$work/ext8.wav")/$(soxi -r "$work/ext8.wav")/$(soxi -b "$work/ext8.wav")" = "1/8000/8" ] ||
+  fail "extensible to format 1 is $(soxi "$work/ext8.wav")"
+cmp "$work/s8.wav" "$work/ext8.wav" || fail "extensible PCM converted unlike plain PCM"
+
+# A 48-byte file at 1 Hz: its 4 frames up-sample to 4 x 48000, with memory for what the input
+# holds. An allocation above 256 MB stops a sanitized build.
+python3 -c 'import struct,sys; sys.stdout.buffer.write(b"RIFF" + struct.pack("<I", 40) + b"WAVE" + b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 1, 1, 1, 8) + b"data" + struct.pack("<I", 4) + bytes([128, 200, 50, 100]))' >"$work/hz1.wav"
+[ "$(stat -c %s "$work/hz1.wav")" = 48 ] || fail "the 1 Hz file is not 48 bytes"
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:max_allocation_size_mb=256" \
+  "$bin/tvx" convert-wave "$work/hz1.wav" "$work/hz48k.wav" --format 20
+[ "$(soxi -s "$work/hz48k.wav")" = 192000 ] || fail "1 Hz up-sampled: $(soxi "$work/hz48k.wav")"
+
+# A 3 GiB wave file, mostly a hole: info reads its header, not its sound.
+python3 -c 'import struct,sys; sys.stdout.buffer.write(b"RIFF" + struct.pack("<I", 3 * 2**30 - 8) + b"WAVE" + b"fmt " + struct.pack("<IHHIIHH", 16, 1, 2, 48000, 192000, 4, 16) + b"data" + struct.pack("<I", 3 * 2**30 - 44))' >"$work/big.wav"
+truncate -s 3G "$work/big.wav"
+info=$(ASAN_OPTIONS="${ASAN_OPTIONS:-}:max_allocation_size_mb=64" "$bin/tvx" info "$work/big.wav")
+[ "$(field data "$info")/$(field duration "$info")/$(field standard "$info")" = "3221225428/279:37/20" ] ||
+  fail "3 GiB info: $info"
+
 set +e
 "$bin/tvx" convert-wave "$work/s48.wav" "$work/x.wav" --format 21 2>/dev/null
 [ $? -eq 2 ] || fail "format 21 must be a usage error"

@@ -98,9 +98,12 @@ std::vector<std::uint8_t> convertPcm(const std::uint8_t* data, std::size_t size,
     std::vector<std::uint8_t> out;
     out.reserve(std::size_t(expected) + to.blockAlign);
     std::vector<float> block;
-    std::vector<float> resampled(std::size_t(double(BlockFrames) * ratio + 64) *
-                                 std::size_t(channels));
-    const std::size_t resampledFrames = resampled.size() / std::size_t(channels);
+    // The resampler hands its output over in pieces of this buffer, whatever the rate ratio: a
+    // ratio of 48000 to 1 must not ask for gigabytes before a single sample is there. A buffer no
+    // larger than the whole output will be is enough.
+    const std::size_t resampledFrames =
+        std::min<std::size_t>(BlockFrames, std::size_t(expected / to.blockAlign) + 64);
+    std::vector<float> resampled(resampledFrames * std::size_t(channels));
     // Feeds one block (or, with no input, the end of the stream) through the resampler until it
     // has taken all of it and, at the end, given all it holds.
     auto resample = [&](const float* in, std::size_t inFrames) {

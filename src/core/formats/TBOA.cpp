@@ -1,7 +1,10 @@
 #include "core/formats/TBOA.h"
 
-#include "core/io/DeflateStream.h"
 #include "core/Error.h"
+#include "core/image/RowCompare.h"
+#include "core/io/BoundedReader.h"
+#include "core/io/DeflateStream.h"
+#include "core/io/FieldWriter.h"
 #include "core/io/InflateStream.h"
 #include "core/io/LittleEndian.h"
 
@@ -13,10 +16,68 @@ namespace tvx {
 
 namespace {
 
+constexpr char Magic[3] = {'B', 'O', 'A'};
+constexpr std::uint8_t WrittenVersion = 1; // readers also take 0
 constexpr std::uint8_t FrameMarker = 0x01;
 constexpr std::uint8_t RunFlag = 0x00;
-constexpr std::size_t HeaderSize = 14;
-constexpr std::size_t RunHeadSize = 9;
+// What the reader says when the data ends where a field must follow.
+constexpr const char* DataEnded = "Stream read error";
+
+// The 14 bytes in front of the title.
+struct BoaHeader {
+    std::uint8_t version = WrittenVersion;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    std::uint32_t interval = 0;
+    std::uint16_t titleLength = 0;
+
+    // "Data is not BOA" is told as soon as the magic is read, however short the data.
+    static BoaHeader read(BoundedReader& in) {
+        char magic[sizeof Magic];
+        in.bytes(magic, sizeof magic);
+        if (std::memcmp(magic, Magic, sizeof Magic) != 0) throw Error("Data is not BOA");
+        BoaHeader header;
+        header.version = in.u8();
+        header.width = in.u16();
+        header.height = in.u16();
+        header.interval = in.u32();
+        header.titleLength = in.u16();
+        return header;
+    }
+    void write(FieldWriter& out) const {
+        out.bytes(Magic, sizeof Magic);
+        out.u8(version);
+        out.u16(width);
+        out.u16(height);
+        out.u32(interval);
+        out.u16(titleLength);
+    }
+};
+
+// A run after its flag byte: where its pixels start and how many follow.
+struct BoaRunHead {
+    static constexpr std::size_t Size = 8;
+
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    std::uint32_t count = 0;
+
+    // False when the data ends inside the head. A screen's frame can hold thousands of runs:
+    // the 8 bytes come in one read.
+    static bool read(BoundedReader& in, BoaRunHead& run) {
+        std::uint8_t bytes[Size];
+        if (in.readSome(bytes, Size) != Size) return false;
+        run.x = le::u16(bytes);
+        run.y = le::u16(bytes + 2);
+        run.count = le::u32(bytes + 4);
+        return true;
+    }
+    void write(FieldWriter& out) const {
+        out.u16(x);
+        out.u16(y);
+        out.u32(count);
+    }
+};
 
 int zlibLevel(TBOA::TCompressionLevel level) {
     switch (level) {
@@ -26,35 +87,6 @@ int zlibLevel(TBOA::TCompressionLevel level) {
     case TBOA::TCompressionLevel::Best: return Z_BEST_COMPRESSION;
     }
     return Z_BEST_COMPRESSION;
-}
-
-// First pixel at or after `from` whose 3 bytes differ, comparing 8 bytes at a time; width when
-// the rest of the row is equal.
-int firstChangedPixel(const std::uint8_t* a, const std::uint8_t* b, int from, int width) {
-    std::size_t i = std::size_t(from) * 3;
-    const std::size_t end = std::size_t(width) * 3;
-    while (i + 8 <= end) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y)
-            return int((i + std::size_t(__builtin_ctzll(x ^ y) / 8)) / 3);
-        i += 8;
-    }
-    for (; i < end; ++i)
-        if (a[i] != b[i])
-            return int(i / 3);
-    return width;
-}
-
-// First pixel at or after `from` whose 3 bytes are all equal; width when every pixel differs.
-int firstUnchangedPixel(const std::uint8_t* a, const std::uint8_t* b, int from, int width) {
-    const std::uint8_t* pa = a + std::size_t(from) * 3;
-    const std::uint8_t* pb = b + std::size_t(from) * 3;
-    for (int x = from; x < width; ++x, pa += 3, pb += 3)
-        if (pa[0] == pb[0] && pa[1] == pb[1] && pa[2] == pb[2])
-            return x;
-    return width;
 }
 
 } // namespace
@@ -85,86 +117,78 @@ void TBOA::OpenRead() {
         throw Error("BOA data is already open");
 
     auto decompressor = std::make_unique<InflateStream>(*m_stream);
-    std::uint8_t header[HeaderSize];
-    decompressor->readBuffer(header, 3);
-    if (std::memcmp(header, "BOA", 3) != 0)
-        throw Error("Data is not BOA");
-    decompressor->readBuffer(header + 3, HeaderSize - 3);
-    if (header[3] > 1)
-        throw Error("Data created with newer version of BOA.");
-
-    const std::uint16_t width = le::u16(header + 4);
-    const std::uint16_t height = le::u16(header + 6);
-    if (std::uint64_t(width) * height > m_maxPixels)
-        throw Error("Picture too large");
+    auto reader =
+        std::make_unique<BoundedReader>(*decompressor, DataEnded, BoundedReader::Bound::StreamEnd);
+    const BoaHeader header = BoaHeader::read(*reader);
+    if (header.version > WrittenVersion) throw Error("Data created with newer version of BOA.");
+    if (!fitsPictureLimit(header.width, header.height, m_maxPixels))
+        throw Error(PictureTooLargeText);
 
     // The whole title is consumed even past 1000 characters, so that the frames stay aligned.
-    const std::uint16_t titleLength = le::u16(header + 12);
-    std::string title(titleLength, '\0');
-    decompressor->readBuffer(title.data(), titleLength);
+    std::string title = reader->text(header.titleLength);
     title.resize(std::min({title.find('\0'), title.size(), std::size_t(MaxTitleLength)}));
 
     // The marker of frame 0; its value is not looked at.
     std::uint8_t marker;
-    const bool hasFrames = decompressor->read(&marker, 1) == 1;
+    const bool hasFrames = reader->readSome(&marker, 1) == 1;
 
-    m_width = width;
-    m_height = height;
-    m_interval = std::int32_t(le::u32(header + 8));
+    m_width = header.width;
+    m_height = header.height;
+    m_interval = std::int32_t(header.interval);
     m_title = std::move(title);
-    m_version = header[3];
-    m_bitmap.resize(width, height, 0xFF);
+    m_version = header.version;
+    m_bitmap.resize(m_width, m_height, 0xFF);
     m_decompressor = std::move(decompressor);
+    m_reader = std::move(reader);
     m_frameIndex = -1;
     m_ended = !hasFrames;
     m_mode = TBOAMode::Reading;
 }
 
-bool TBOA::readByte(std::uint8_t& byte) { return m_decompressor->read(&byte, 1) == 1; }
+std::int64_t TBOA::ReadFrame() {
+    return decodeFrame(nullptr);
+}
 
-std::int32_t TBOA::ReadFrame() { return decodeFrame(nullptr); }
-
-std::int32_t TBOA::ReadFrameTo(tvx::Bitmap& target) {
+std::int64_t TBOA::ReadFrameTo(tvx::Bitmap& target) {
     if (target.width() != m_width || target.height() != m_height)
         throw Error("Picture size differs from the animation size");
     return decodeFrame(&target);
 }
 
-std::int32_t TBOA::decodeFrame(tvx::Bitmap* also) {
+std::int64_t TBOA::decodeFrame(tvx::Bitmap* also) {
     if (!m_stream || m_mode != TBOAMode::Reading || m_ended)
         return -1;
     try {
+        BoundedReader& in = *m_reader;
         std::uint8_t byte;
-        if (!readByte(byte)) {
+        if (in.readSome(&byte, 1) != 1) {
             m_ended = true;
             return -1;
         }
         const std::uint64_t pixels = std::uint64_t(m_width) * m_height;
+        // Any byte but a run flag ends the frame: it is the next frame's marker.
         while (byte == RunFlag) {
-            std::uint8_t head[RunHeadSize - 1];
-            if (m_decompressor->readSome(head, sizeof head) != sizeof head) {
+            BoaRunHead run;
+            if (!BoaRunHead::read(in, run)) {
                 m_ended = true; // the data ends inside a run head: deliver what was read
                 break;
             }
-            const std::uint16_t x = le::u16(head);
-            const std::uint16_t y = le::u16(head + 2);
-            const std::uint32_t count = le::u32(head + 4);
-            const std::uint64_t start = std::uint64_t(y) * m_width + x;
-            if (x >= m_width || y >= m_height || count > pixels - start) {
+            const std::uint64_t start = std::uint64_t(run.y) * m_width + run.x;
+            if (run.x >= m_width || run.y >= m_height || run.count > pixels - start) {
                 m_ended = true;
                 throw Error("BOA data is damaged");
             }
             // Bitmap rows have no padding, so the run is one contiguous span of bytes.
             const std::size_t offset = std::size_t(start) * 3;
-            const std::size_t size = std::size_t(count) * 3;
-            const std::size_t got = m_decompressor->readSome(m_bitmap.data() + offset, size);
+            const std::size_t size = std::size_t(run.count) * 3;
+            const std::size_t got = in.readSome(m_bitmap.data() + offset, size);
             if (also)
                 std::memcpy(also->data() + offset, m_bitmap.data() + offset, got);
             if (got != size) {
                 m_ended = true; // the data ends inside the pixels
                 break;
             }
-            if (!readByte(byte))
+            if (in.readSome(&byte, 1) != 1)
                 byte = FrameMarker; // the end of the data ends the last frame
         }
         return ++m_frameIndex;
@@ -174,27 +198,34 @@ std::int32_t TBOA::decodeFrame(tvx::Bitmap* also) {
     }
 }
 
-std::int32_t TBOA::CountFrames() {
+std::int64_t TBOA::CountFrames() {
     if (!m_stream || m_mode != TBOAMode::Reading)
         return 0;
-    std::int32_t count = 0;
+    std::int64_t count = 0;
     bool firstRun = true;
     try {
-        std::uint8_t byte;
-        while (readByte(byte)) {
-            if (byte != RunFlag) {
-                ++count;
-                continue;
-            }
+        BoundedReader& in = *m_reader;
+        // The data is read to its end anyway: in blocks, scanned for run flags, since every
+        // other byte between runs is a frame marker.
+        in.setReadAhead(BoundedReader::ReadAhead::Blocks);
+        for (;;) {
+            const std::span<const std::uint8_t> window = in.window();
+            if (window.empty()) break;
+            const void* flag = std::memchr(window.data(), RunFlag, window.size());
+            const std::size_t markers =
+                flag ? std::size_t(static_cast<const std::uint8_t*>(flag) - window.data())
+                     : window.size();
+            count += std::int64_t(markers);
+            in.consume(markers);
+            if (!flag) continue;
+            in.consume(1);
             if (firstRun) {
                 ++count;
                 firstRun = false;
             }
-            std::uint8_t head[RunHeadSize - 1];
-            m_decompressor->readBuffer(head, sizeof head);
-            const std::uint64_t skip = std::uint64_t(le::u32(head + 4)) * 3;
-            if (m_decompressor->skip(skip) != skip)
-                throw StreamReadError();
+            BoaRunHead run;
+            if (!BoaRunHead::read(in, run)) in.fail();
+            in.skip(std::int64_t(run.count) * 3);
         }
     } catch (...) {
         m_ended = true;
@@ -205,6 +236,7 @@ std::int32_t TBOA::CountFrames() {
 }
 
 void TBOA::CloseRead() {
+    m_reader.reset();
     m_decompressor.reset();
     m_mode = TBOAMode::Closed;
     m_version = 0;
@@ -215,6 +247,8 @@ void TBOA::OpenWrite() {
         throw Error("No stream");
     if (m_mode != TBOAMode::Closed)
         throw Error("BOA data is already open");
+    // Nothing is written that OpenRead would refuse.
+    if (!fitsPictureLimit(m_width, m_height, m_maxPixels)) throw Error(PictureTooLargeText);
 
     std::string title = m_title.substr(0, m_title.find('\0'));
     if (title.size() > MaxTitleLength)
@@ -229,18 +263,19 @@ void TBOA::OpenWrite() {
     if (level == Z_BEST_COMPRESSION && m_screenTuning)
         tuning = {8, 16, 128, 128};
     auto compressor = std::make_unique<DeflateStream>(*m_stream, level, tuning);
-    std::uint8_t header[HeaderSize];
-    std::memcpy(header, "BOA", 3);
-    header[3] = 1;
-    le::put16(header + 4, m_width);
-    le::put16(header + 6, m_height);
-    le::put32(header + 8, std::uint32_t(m_interval));
-    le::put16(header + 12, std::uint16_t(title.size()));
-    compressor->writeBuffer(header, HeaderSize);
-    compressor->writeBuffer(title.data(), title.size());
+    auto writer = std::make_unique<FieldWriter>(*compressor);
+    BoaHeader header;
+    header.width = m_width;
+    header.height = m_height;
+    header.interval = std::uint32_t(m_interval);
+    header.titleLength = std::uint16_t(title.size());
+    header.write(*writer);
+    writer->text(title);
+    writer->flush();
 
     m_bitmap.resize(m_width, m_height, 0xFF);
     m_compressor = std::move(compressor);
+    m_writer = std::move(writer);
     m_frameIndex = -1;
     m_mode = TBOAMode::Writing;
 }
@@ -251,9 +286,8 @@ void TBOA::WriteFrame(const tvx::Bitmap& picture) {
     if (picture.width() != m_width || picture.height() != m_height)
         throw Error("Picture size differs from the animation size");
 
-    DeflateStream& out = *m_compressor;
-    const std::uint8_t marker = FrameMarker;
-    out.writeBuffer(&marker, 1);
+    FieldWriter& out = *m_writer;
+    out.u8(FrameMarker);
 
     const int width = m_width;
     const std::size_t stride = picture.stride();
@@ -265,16 +299,15 @@ void TBOA::WriteFrame(const tvx::Bitmap& picture) {
     bool open = false;
     std::uint64_t runStart = 0;
     auto closeRun = [&](std::uint64_t end) {
-        const std::uint64_t count = end - runStart;
-        std::uint8_t head[RunHeadSize];
-        head[0] = RunFlag;
-        le::put16(head + 1, std::uint16_t(runStart % std::uint64_t(width)));
-        le::put16(head + 3, std::uint16_t(runStart / std::uint64_t(width)));
-        le::put32(head + 5, std::uint32_t(count));
-        out.writeBuffer(head, RunHeadSize);
+        BoaRunHead run;
+        run.x = std::uint16_t(runStart % std::uint64_t(width));
+        run.y = std::uint16_t(runStart / std::uint64_t(width));
+        run.count = std::uint32_t(end - runStart);
+        out.u8(RunFlag);
+        run.write(out);
         const std::size_t offset = std::size_t(runStart) * 3;
-        out.writeBuffer(current + offset, std::size_t(count) * 3);
-        std::memcpy(reference + offset, current + offset, std::size_t(count) * 3);
+        out.bytes(current + offset, std::size_t(run.count) * 3);
+        std::memcpy(reference + offset, current + offset, std::size_t(run.count) * 3);
         open = false;
     };
 
@@ -291,11 +324,11 @@ void TBOA::WriteFrame(const tvx::Bitmap& picture) {
         int x = 0;
         while (x < width) {
             if (open) {
-                x = firstUnchangedPixel(row, refRow, x, width);
+                x = firstEqualPixel(row, refRow, x, width);
                 if (x < width)
                     closeRun(rowStart + std::uint64_t(x));
             } else {
-                x = firstChangedPixel(row, refRow, x, width);
+                x = firstDifferentPixel(row, refRow, x, width);
                 if (x < width) {
                     open = true;
                     runStart = rowStart + std::uint64_t(x);
@@ -305,14 +338,18 @@ void TBOA::WriteFrame(const tvx::Bitmap& picture) {
     }
     if (open)
         closeRun(std::uint64_t(width) * m_height);
+    // Each frame goes to the compressor as soon as it is encoded.
+    out.flush();
     ++m_frameIndex;
 }
 
 void TBOA::CloseWrite() {
     // The object ends closed and the compressor is dropped even when its last write fails.
     std::unique_ptr<DeflateStream> compressor = std::move(m_compressor);
+    std::unique_ptr<FieldWriter> writer = std::move(m_writer);
     m_mode = TBOAMode::Closed;
     m_version = 0;
+    if (writer) writer->flush();
     if (compressor)
         compressor->finish();
 }

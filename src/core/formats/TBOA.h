@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image/Bitmap.h"
+#include "core/image/PictureLimit.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,14 +12,17 @@ namespace tvx {
 class Stream;
 class InflateStream;
 class DeflateStream;
+class BoundedReader;
+class FieldWriter;
 
 // Reads and writes BOA ("Bitmaps Optimized Animation") data frame by frame.
 //
 // The data is one zlib stream holding a 14-byte header ("BOA", version, width, height, interval,
-// title length), the title, and frames. A frame is the marker byte 0x01 followed by runs
+// title length), the title, and frames. A frame is a marker byte followed by runs
 // {0x00, x:u16, y:u16, count:u32, count x BGR}; a run covers pixels in raster order and may wrap
-// into the next rows. Frame 0 is drawn over an all-white picture; each later frame only carries
-// the pixels that changed. All integers are little-endian.
+// into the next rows. The writer's marker is 0x01; a reader takes any byte but 0x00 as one. Frame 0
+// is drawn over an all-white picture; each later frame only carries the pixels that changed. All
+// integers are little-endian.
 //
 // Neither direction holds more than the header, two pictures and zlib's own buffers. The stream
 // stays owned by the caller.
@@ -28,9 +32,6 @@ public:
     enum class TBOAMode { Closed, Writing, Reading };
 
     static constexpr int MaxTitleLength = 1000;
-    // The largest picture a reader accepts; a header asking for more is refused before anything is
-    // allocated. 2^26 pixels holds two 8K screens side by side.
-    static constexpr std::uint64_t DefaultMaxPixels = std::uint64_t(1) << 26;
 
     TBOA();
     ~TBOA();
@@ -62,33 +63,37 @@ public:
     const tvx::Bitmap& Bitmap() const { return m_bitmap; }
     TBOAMode Mode() const { return m_mode; }
     std::uint8_t Version() const { return m_version; }
-    std::int32_t FrameIndex() const { return m_frameIndex; }
+    // Frames are counted in 64 bits: a few megabytes of zlib data can hold 2^31 empty frames.
+    std::int64_t FrameIndex() const { return m_frameIndex; }
 
+    // The largest picture, in pixels, that OpenRead and OpenWrite accept; the toolset's picture
+    // limit unless lowered. A size beyond it is refused before anything is allocated or written.
     void SetMaxPixels(std::uint64_t maxPixels) { m_maxPixels = maxPixels; }
 
-    // Throws "No stream", "Data is not BOA", "Data created with newer version of BOA.", the zlib
-    // layer's "Error" or "Stream read error". A failed call leaves the object closed.
+    // Throws "No stream", "Data is not BOA", "Data created with newer version of BOA.", "Picture
+    // too large", the zlib layer's "Error" or "Stream read error". A failed call leaves the
+    // object closed.
     void OpenRead();
     // Returns the new FrameIndex, or -1 when no frame is left. Data that ends inside a frame
     // delivers what was read; a run outside the picture throws "BOA data is damaged". After
     // either, and after any error, every later call returns -1.
-    std::int32_t ReadFrame();
+    std::int64_t ReadFrame();
     // As ReadFrame, and also writes the pixels of the frame's runs into target, which must be
     // Width x Height; pixels no run covers are left as they are.
-    std::int32_t ReadFrameTo(tvx::Bitmap& target);
+    std::int64_t ReadFrameTo(tvx::Bitmap& target);
     // Skims the rest of the data: the markers after the first, plus 1 if any run was met.
-    std::int32_t CountFrames();
+    std::int64_t CountFrames();
     void CloseRead();
 
-    // Throws "No stream"; the title is written cut at a NUL byte and to 1000 characters.
+    // Throws "No stream", or "Picture too large" for a size OpenRead would refuse; the title is
+    // written cut at a NUL byte and to 1000 characters.
     void OpenWrite();
     // The picture must be Width x Height.
     void WriteFrame(const tvx::Bitmap& picture);
     void CloseWrite();
 
 private:
-    std::int32_t decodeFrame(tvx::Bitmap* also);
-    bool readByte(std::uint8_t& byte);
+    std::int64_t decodeFrame(tvx::Bitmap* also);
 
     std::uint16_t m_width = 100;
     std::uint16_t m_height = 100;
@@ -99,12 +104,15 @@ private:
     tvx::Stream* m_stream = nullptr;
     TBOAMode m_mode = TBOAMode::Closed;
     std::uint8_t m_version = 0;
-    std::int32_t m_frameIndex = -1;
+    std::int64_t m_frameIndex = -1;
+    // Each pair: the zlib layer, and the fields over it, which go first.
     std::unique_ptr<DeflateStream> m_compressor;
+    std::unique_ptr<FieldWriter> m_writer;
     std::unique_ptr<InflateStream> m_decompressor;
+    std::unique_ptr<BoundedReader> m_reader;
     int m_zlibLevel = -1; // -1: follow m_compressionLevel
     bool m_screenTuning = true;
-    std::uint64_t m_maxPixels = DefaultMaxPixels;
+    std::uint64_t m_maxPixels = MaxPicturePixels;
     bool m_ended = false; // the reader met the end of the data or damage
 };
 

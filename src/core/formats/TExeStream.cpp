@@ -1,7 +1,8 @@
 #include "core/formats/TExeStream.h"
 
 #include "core/Error.h"
-#include "core/io/LittleEndian.h"
+#include "core/io/BoundedReader.h"
+#include "core/io/FieldWriter.h"
 
 #include <cstring>
 
@@ -10,6 +11,25 @@ namespace tvx {
 namespace {
 
 constexpr std::int64_t MaxLength = UINT32_MAX;
+
+// The 8 bytes at the very end of a file that carries appended data.
+struct ExeTrailer {
+    std::uint32_t length = 0;
+    char magic[4] = {TExeStream::Magic[0], TExeStream::Magic[1], TExeStream::Magic[2],
+                     TExeStream::Magic[3]};
+
+    bool hasMagic() const { return std::memcmp(magic, TExeStream::Magic, 4) == 0; }
+    static ExeTrailer read(BoundedReader& in) {
+        ExeTrailer trailer;
+        trailer.length = in.u32();
+        in.bytes(trailer.magic, 4);
+        return trailer;
+    }
+    void write(FieldWriter& out) const {
+        out.u32(length);
+        out.bytes(magic, 4);
+    }
+};
 
 FileStream::Mode modeFor(TExeStream::Access access) {
     return access == TExeStream::Access::ReadOnly ? FileStream::Mode::OpenRead
@@ -23,13 +43,12 @@ TExeStream::TExeStream(const std::string& fileName, Access access)
     const std::int64_t fileSize = m_file.seek(0, SeekOrigin::End);
     bool found = false;
     if (fileSize >= std::int64_t(TrailerSize)) {
-        std::uint8_t trailer[TrailerSize];
         m_file.seek(fileSize - std::int64_t(TrailerSize), SeekOrigin::Begin);
-        m_file.readBuffer(trailer, TrailerSize);
-        const std::int64_t length = le::u32(trailer);
+        BoundedReader reader(m_file, "Stream read error");
+        const ExeTrailer trailer = ExeTrailer::read(reader);
+        const std::int64_t length = trailer.length;
         // A length reaching before the start of the file is no trailer of ours.
-        if (std::memcmp(trailer + 4, Magic, 4) == 0 &&
-            length <= fileSize - std::int64_t(TrailerSize)) {
+        if (trailer.hasMagic() && length <= fileSize - std::int64_t(TrailerSize)) {
             m_base = fileSize - std::int64_t(TrailerSize) - length;
             m_length = length;
             found = true;
@@ -45,11 +64,12 @@ TExeStream::TExeStream(const std::string& fileName, Access access)
 }
 
 void TExeStream::writeTrailer() {
-    std::uint8_t trailer[TrailerSize];
-    le::put32(trailer, std::uint32_t(m_length));
-    std::memcpy(trailer + 4, Magic, 4);
+    ExeTrailer trailer;
+    trailer.length = std::uint32_t(m_length);
     m_file.seek(m_base + m_length, SeekOrigin::Begin);
-    m_file.writeBuffer(trailer, TrailerSize);
+    FieldWriter out(m_file);
+    trailer.write(out);
+    out.flush();
 }
 
 std::size_t TExeStream::read(void* buffer, std::size_t count) {

@@ -1,97 +1,49 @@
 #include "core/formats/TRPSImage.h"
 
 #include "core/formats/ERPSError.h"
+#include "core/image/RowCompare.h"
+#include "core/io/BoundedReader.h"
+#include "core/io/FieldWriter.h"
 #include "core/io/LittleEndian.h"
 #include "core/io/Stream.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace tvx {
 
 namespace {
 
-// 5461 records: just under 64 KB, so one block is one read or write of the stream.
-constexpr std::size_t BlockSize = TRPSImage::RecordSize * 5461;
 constexpr std::uint64_t Unreachable = UINT64_MAX;
 
-struct Record {
-    std::int32_t x;
-    std::int32_t y;
-    std::uint32_t colour; // red | green << 8 | blue << 16
-};
+// Out of line, so that the record read below stays small enough to be inlined into the walk.
+[[noreturn, gnu::cold, gnu::noinline]] void recordsRanOut() {
+    throw ERPSError(ERPSError::ReadFailed);
+}
 
-// Hands out records from blocks of the stream. What was read past the last record handed out
-// goes back to the stream at finish(), so the stream ends where one-by-one reads would leave it.
-class RecordReader {
-public:
-    explicit RecordReader(Stream& stream) : m_stream(stream), m_block(BlockSize) {}
+// One record: the header, a change point or the trailer.
+struct RpsRecord {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint32_t colour = 0; // red | green << 8 | blue << 16
 
-    bool next(Record& record) {
-        if (m_end - m_at < TRPSImage::RecordSize && !refill()) return false;
-        const std::uint8_t* p = m_block.data() + m_at;
-        record = {std::int32_t(le::u32(p)), std::int32_t(le::u32(p + 4)), le::u32(p + 8)};
-        m_at += TRPSImage::RecordSize;
-        m_used += TRPSImage::RecordSize;
-        return true;
+    // Records that run out raise the format's own error; errors of the stream pass through. A
+    // picture of noise is a record per pixel: the 12 bytes come in one read.
+    static RpsRecord read(BoundedReader& in) {
+        if (!in.has(TRPSImage::RecordSize)) recordsRanOut();
+        std::uint8_t bytes[TRPSImage::RecordSize];
+        in.bytes(bytes, sizeof bytes);
+        RpsRecord record;
+        record.x = std::int32_t(le::u32(bytes));
+        record.y = std::int32_t(le::u32(bytes + 4));
+        record.colour = le::u32(bytes + 8);
+        return record;
     }
-
-    std::int64_t used() const { return m_used; }
-
-    void finish() {
-        const std::size_t unused = m_end - m_at;
-        if (unused == 0) return;
-        try {
-            m_stream.seek(-std::int64_t(unused), SeekOrigin::Current);
-        } catch (const Error&) {
-            // A stream that cannot seek back (a pipe) is not read again anyway.
-        }
+    void write(FieldWriter& out) const {
+        out.i32(x);
+        out.i32(y);
+        out.u32(colour);
     }
-
-private:
-    bool refill() {
-        const std::size_t left = m_end - m_at;
-        std::memmove(m_block.data(), m_block.data() + m_at, left);
-        m_at = 0;
-        m_end = left + m_stream.readSome(m_block.data() + left, BlockSize - left);
-        return m_end >= TRPSImage::RecordSize;
-    }
-
-    Stream& m_stream;
-    std::vector<std::uint8_t> m_block;
-    std::size_t m_at = 0;
-    std::size_t m_end = 0;
-    std::int64_t m_used = 0;
-};
-
-// Gathers records into blocks; any failure of the stream becomes the codec's write error.
-class RecordWriter {
-public:
-    explicit RecordWriter(Stream& stream) : m_stream(stream), m_block(BlockSize) {}
-
-    void put(std::int32_t x, std::int32_t y, std::uint32_t colour) {
-        if (m_used == BlockSize) flush();
-        std::uint8_t* p = m_block.data() + m_used;
-        le::put32(p, std::uint32_t(x));
-        le::put32(p + 4, std::uint32_t(y));
-        le::put32(p + 8, colour);
-        m_used += TRPSImage::RecordSize;
-    }
-
-    void flush() {
-        try {
-            m_stream.writeBuffer(m_block.data(), m_used);
-        } catch (const Error&) {
-            throw ERPSError(ERPSError::WriteFailed);
-        }
-        m_used = 0;
-    }
-
-private:
-    Stream& m_stream;
-    std::vector<std::uint8_t> m_block;
-    std::size_t m_used = 0;
 };
 
 std::uint32_t colourOf(const std::uint8_t* bgr) {
@@ -115,22 +67,9 @@ void fillPixels(std::uint8_t* out, std::size_t count, std::uint32_t colour) {
 }
 
 // The first pixel at or after `from` (>= 1) whose colour differs from the pixel before it, or
-// width: the row compared with itself shifted by one pixel, 8 bytes at a time.
+// width: the row compared with itself shifted by one pixel.
 int nextColourChange(const std::uint8_t* row, int from, int width) {
-    const std::uint8_t* current = row + 3;
-    const std::uint8_t* previous = row;
-    std::size_t i = std::size_t(from - 1) * 3;
-    const std::size_t end = std::size_t(width - 1) * 3;
-    while (i + 8 <= end) {
-        std::uint64_t a, b;
-        std::memcpy(&a, current + i, 8);
-        std::memcpy(&b, previous + i, 8);
-        if (a != b) return int((i + std::size_t(__builtin_ctzll(a ^ b) / 8)) / 3) + 1;
-        i += 8;
-    }
-    for (; i < end; ++i)
-        if (current[i] != previous[i]) return int(i / 3) + 1;
-    return width;
+    return firstDifferentPixel(row + 3, row, from - 1, width - 1) + 1;
 }
 
 int roundedPercent(std::uint64_t part, std::uint64_t whole) {
@@ -185,70 +124,80 @@ void TRPSImage::LoadFromStream(Stream& stream) {
     }
     m_changeCount = 0;
 
-    RecordReader reader(stream);
-    Record header;
-    if (!reader.next(header)) throw ERPSError(ERPSError::ReadFailed);
-    if (header.x < 0 || header.y < 0 ||
-        (header.x != 0 && std::uint64_t(header.y) > m_maxPixels / std::uint64_t(header.x)))
-        throw ERPSError(ERPSError::ReadFailed);
+    // Records move in 64 KB blocks; what was read past the last record used goes back at the end.
+    BoundedReader reader(stream, ERPSError::ReadFailed, BoundedReader::Bound::StreamEnd,
+                         BoundedReader::ReadAhead::Blocks);
+    const RpsRecord header = RpsRecord::read(reader);
+    if (!fitsPictureLimit(header.x, header.y, m_maxPixels)) throw ERPSError(ERPSError::ReadFailed);
     const int width = header.x;
     const int height = header.y;
     m_bitmap.resize(width, height);
     std::uint32_t colour = header.colour;
 
     const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
-    auto indexOf = [&](const Record& r) {
+    auto indexOf = [&](const RpsRecord& r) {
         if (r.x < 0 || r.x >= width || r.y < 0 || r.y >= height) return Unreachable;
         return std::uint64_t(r.y) * std::uint64_t(width) + std::uint64_t(r.x);
     };
-    Record pending;
-    if (!reader.next(pending)) throw ERPSError(ERPSError::ReadFailed);
+    RpsRecord pending = RpsRecord::read(reader);
     std::uint64_t next = indexOf(pending);
 
-    for (int y = 0; y < height && pixels != 0; ++y) {
-        std::uint8_t* row = m_bitmap.row(y);
-        const std::uint64_t rowStart = std::uint64_t(y) * std::uint64_t(width);
-        int x = 0;
-        while (x < width) {
-            const std::uint64_t here = rowStart + std::uint64_t(x);
-            if (next == here) {
-                colour = pending.colour;
-                ++m_changeCount;
-                if (!reader.next(pending)) throw ERPSError(ERPSError::ReadFailed);
-                next = indexOf(pending);
-                if (next != Unreachable && next <= here)
-                    next = Unreachable; // behind the walk: never met again
-                fillPixels(row + std::size_t(x) * 3, 1, colour);
-                ++x;
-                continue;
-            }
-            const int end = next > here && next < rowStart + std::uint64_t(width)
-                                ? int(next - rowStart)
-                                : width;
-            fillPixels(row + std::size_t(x) * 3, std::size_t(end - x), colour);
-            x = end;
+    // The walk goes through the pixels in raster order and fills each span of one colour whole,
+    // across row ends, so that a tall narrow picture costs no work per row; only progress, when
+    // asked for, is reported after each row.
+    const bool byRows = bool(OnProgress);
+    std::uint8_t* data = m_bitmap.data();
+    std::uint64_t rowEnd = std::uint64_t(width);
+    for (std::uint64_t here = 0; here < pixels;) {
+        if (next == here) {
+            colour = pending.colour;
+            ++m_changeCount;
+            pending = RpsRecord::read(reader);
+            next = indexOf(pending);
+            if (next != Unreachable && next <= here)
+                next = Unreachable; // behind the walk: never met again
+            fillPixels(data + here * 3, 1, colour);
+            ++here;
+        } else {
+            // The next change point lies ahead of the walk, or nowhere in the picture.
+            std::uint64_t end = std::min(next, pixels);
+            if (byRows) end = std::min(end, rowEnd);
+            fillPixels(data + here * 3, std::size_t(end - here), colour);
+            here = end;
         }
-        if (OnProgress)
+        if (byRows && here == rowEnd) {
             progress(TProgressStage::Running,
                      available > 0
                          ? roundedPercent(std::uint64_t(reader.used()), std::uint64_t(available))
                          : 0,
                      false, "Loading");
+            rowEnd += std::uint64_t(width);
+        }
     }
-    reader.finish();
+    reader.giveBack();
     progress(TProgressStage::Ending, 100, true, "Ending");
     changed();
 }
 
 void TRPSImage::SaveToStream(Stream& stream) const {
-    progress(TProgressStage::Starting, 0, false, "Starting");
     const int width = Width();
     const int height = Height();
+    // Nothing is written that LoadFromStream would refuse.
+    if (!fitsPictureLimit(width, height, m_maxPixels)) throw ERPSError(PictureTooLargeText);
+    progress(TProgressStage::Starting, 0, false, "Starting");
     std::uint32_t colour = Empty() ? 0 : colourOf(m_bitmap.pixel(0, 0));
     m_changeCount = 0;
 
-    RecordWriter writer(stream);
-    writer.put(width, height, colour);
+    // Records gather in 64 KB blocks; any failure of the stream is the codec's write error.
+    FieldWriter writer(stream);
+    auto put = [&writer](RpsRecord record) {
+        try {
+            record.write(writer);
+        } catch (const Error&) {
+            throw ERPSError(ERPSError::WriteFailed);
+        }
+    };
+    put({width, height, colour});
     for (int y = 0; y < height && width > 0; ++y) {
         const std::uint8_t* row = m_bitmap.row(y);
         // The colour so far is always the previous pixel's in raster order, so a change is a
@@ -256,21 +205,25 @@ void TRPSImage::SaveToStream(Stream& stream) const {
         // last of the row above.
         if (colourOf(row) != colour) {
             colour = colourOf(row);
-            writer.put(0, y, colour);
+            put({0, y, colour});
             ++m_changeCount;
         }
         for (int x = nextColourChange(row, 1, width); x < width;
              x = nextColourChange(row, x + 1, width)) {
             colour = colourOf(row + std::size_t(x) * 3);
-            writer.put(x, y, colour);
+            put({x, y, colour});
             ++m_changeCount;
         }
         if (OnProgress)
             progress(TProgressStage::Running,
                      roundedPercent(std::uint64_t(y), std::uint64_t(height - 1)), false, "Saving");
     }
-    writer.put(width, height, colour);
-    writer.flush();
+    put({width, height, colour});
+    try {
+        writer.flush();
+    } catch (const Error&) {
+        throw ERPSError(ERPSError::WriteFailed);
+    }
     progress(TProgressStage::Ending, 100, true, "Ending");
 }
 

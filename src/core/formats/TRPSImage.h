@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/image/Bitmap.h"
 #include "core/formats/GraphicProgress.h"
+#include "core/image/Bitmap.h"
+#include "core/image/PictureLimit.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,9 +27,6 @@ class Stream;
 // stream is left just past the last record used, as if they had been read one by one.
 class TRPSImage {
 public:
-    // The largest picture a load accepts; a header asking for more is refused before anything is
-    // allocated. 2^26 pixels holds two 8K screens side by side.
-    static constexpr std::uint64_t DefaultMaxPixels = std::uint64_t(1) << 26;
     static constexpr std::size_t RecordSize = 12;
 
     TRPSImage() = default;
@@ -50,7 +48,8 @@ public:
     // the stream itself pass through. A failed load keeps the header's size and the pixels
     // filled so far.
     void LoadFromStream(Stream& stream);
-    // Throws ERPSError "Can not write data." when the stream refuses bytes.
+    // Throws ERPSError "Can not write data." when the stream refuses bytes, and "Picture too
+    // large" (before writing anything) for a size that LoadFromStream would refuse.
     void SaveToStream(Stream& stream) const;
     void ReadData(Stream& stream) { LoadFromStream(stream); }
     void WriteData(Stream& stream) const { SaveToStream(stream); }
@@ -58,6 +57,8 @@ public:
     // Change points applied by the last load, or written by the last save.
     std::uint64_t ChangeCount() const { return m_changeCount; }
 
+    // The largest picture, in pixels, that a load or a save accepts; the toolset's picture limit
+    // unless lowered. A load refuses a larger header before anything is allocated.
     void SetMaxPixels(std::uint64_t maxPixels) { m_maxPixels = maxPixels; }
 
     // Stages and texts: Starting/"Starting" 0 %, Running/"Loading" or "Saving" after each row,
@@ -71,7 +72,7 @@ private:
     void resizeKeeping(int width, int height);
 
     tvx::Bitmap m_bitmap;
-    std::uint64_t m_maxPixels = DefaultMaxPixels;
+    std::uint64_t m_maxPixels = MaxPicturePixels;
     mutable std::uint64_t m_changeCount = 0;
 };
 

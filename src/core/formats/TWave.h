@@ -10,19 +10,37 @@ namespace tvx {
 
 class Stream;
 
+// What a wave file's header tells about it, read without its samples.
+struct TWaveHeader {
+    TWaveFormat format;
+    // The bytes of sound: the data chunk's length, cut to what the file holds.
+    std::uint64_t dataSize = 0;
+
+    int StandardFormat() const { return StandardFormatNumber(format); }
+    std::string FormatText(char decimalSeparator = '.') const {
+        return WaveFormatText(format, decimalSeparator);
+    }
+};
+
 // A whole RIFF wave file held in memory: it finds its format chunk and its data chunk, tells its
 // standard format number, converts itself to a standard format and saves itself unchanged apart
 // from that conversion.
 //
 // Chunks other than "fmt " and "data" are skipped (each padded to an even length); a data chunk
 // that claims more bytes than the file has is cut to what is there. Memory is sized by the bytes
-// actually read, never by a header field.
+// actually read, never by a header field. The samples convert when they are PCM of 8 or 16 bits:
+// format tag 1, or the extensible format (0xFFFE) whose sub-format is PCM.
 class TWave {
 public:
     // A RIFF file's sizes are 32-bit: anything larger is no wave file.
     static constexpr std::uint64_t MaxFileSize = 0xFFFFFFFFull + 8;
 
     TWave() = default;
+
+    // The header of the wave file from the stream's position to its end, found the way a load
+    // finds it but reading only the chunk heads and the format chunk, however large the file.
+    // Throws what a load throws.
+    static TWaveHeader ReadHeader(Stream& stream);
 
     // Throws the file's open error, or Error "Invalid wave file: ..." saying what is wrong. A
     // failed load leaves the object as it was.
@@ -55,6 +73,7 @@ public:
 private:
     std::vector<std::uint8_t> m_bytes;
     TWaveFormat m_format;
+    bool m_pcmSamples = false; // PCM, plain or extensible
     std::size_t m_formatOffset = 0;
     std::size_t m_formatSize = 0;
     std::size_t m_dataOffset = 0;

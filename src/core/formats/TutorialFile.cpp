@@ -1,9 +1,10 @@
 #include "core/formats/TutorialFile.h"
 
-#include "core/io/BoundedReader.h"
 #include "core/Error.h"
-#include "core/io/LittleEndian.h"
+#include "core/io/BoundedReader.h"
+#include "core/io/FieldWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tvx {
@@ -12,24 +13,49 @@ namespace {
 
 constexpr const char* InvalidFile = "Invalid file.";
 
-// A part's length, then a part stream over it; the reader moves past the part.
-std::unique_ptr<TPartStream> nextPart(Stream& source, BoundedReader& reader) {
-    const std::int64_t length = reader.i64();
+// The fixed fields in front of the description.
+struct TutorialHeader {
+    char magic[4] = {TutorialFile::Magic[0], TutorialFile::Magic[1], TutorialFile::Magic[2],
+                     TutorialFile::Magic[3]};
+    std::uint8_t soundFlag = 0;
+    std::uint8_t scale = 0;
+    std::uint16_t descriptionLength = 0;
+
+    static TutorialHeader read(BoundedReader& in) {
+        TutorialHeader header;
+        in.bytes(header.magic, 4);
+        header.soundFlag = in.u8();
+        header.scale = in.u8();
+        header.descriptionLength = in.u16();
+        return header;
+    }
+    void write(FieldWriter& out) const {
+        out.bytes(magic, 4);
+        out.u8(soundFlag);
+        out.u8(scale);
+        out.u16(descriptionLength);
+    }
+};
+
+// A part's length, then a part stream over it; the reader moves past the part. A part that is
+// the last of the file may be cut to what the file holds.
+enum class PartEnd { Whole, MayBeCut };
+
+std::unique_ptr<TPartStream> nextPart(Stream& source, BoundedReader& reader,
+                                      PartEnd end = PartEnd::Whole) {
+    std::int64_t length = reader.i64();
+    if (end == PartEnd::MayBeCut) length = std::clamp<std::int64_t>(length, 0, reader.remaining());
     if (length < 0 || !reader.has(std::uint64_t(length))) reader.fail();
     auto part = std::make_unique<TPartStream>(source, reader.position(), length);
     reader.skip(length);
     return part;
 }
 
-void writeLength(Stream& out, std::int64_t length) {
-    std::uint8_t bytes[8];
-    le::put64(bytes, std::uint64_t(length));
-    out.writeBuffer(bytes, sizeof bytes);
-}
-
-void writePart(Stream& out, Stream& part) {
+// A part's length, then the part copied from its stream's position to its end.
+void writePart(FieldWriter& fields, Stream& out, Stream& part) {
     const std::int64_t length = part.size() - part.position();
-    writeLength(out, length);
+    fields.i64(length);
+    fields.flush();
     if (length > 0) out.copyFrom(part, length);
 }
 
@@ -37,15 +63,16 @@ void writePart(Stream& out, Stream& part) {
 
 TutorialFile::TutorialFile(Stream& source) {
     BoundedReader reader(source, InvalidFile);
-    char magic[4];
-    reader.bytes(magic, 4);
-    if (std::memcmp(magic, Magic, 4) != 0) reader.fail();
-    m_soundFlag = reader.u8();
-    m_scale = reader.u8();
-    m_description = reader.text(reader.u16());
+    const TutorialHeader header = TutorialHeader::read(reader);
+    if (std::memcmp(header.magic, Magic, 4) != 0) reader.fail();
+    m_soundFlag = header.soundFlag;
+    m_scale = header.scale;
+    m_description = reader.text(header.descriptionLength);
     m_screen = nextPart(source, reader);
     m_mouse = nextPart(source, reader);
-    m_track = nextPart(source, reader);
+    // Without sound the mouse track is the last part, read as far as the file goes: the player
+    // reads a track that claims more bytes than there are up to the end of the file.
+    m_track = nextPart(source, reader, m_soundFlag != 0 ? PartEnd::Whole : PartEnd::MayBeCut);
     if (m_soundFlag != 0) {
         const std::int64_t length = reader.i64();
         // The length is checked against what the file holds before any memory is taken.
@@ -55,13 +82,20 @@ TutorialFile::TutorialFile(Stream& source) {
     }
 }
 
+MousePoint MousePoint::read(BoundedReader& in) {
+    MousePoint point;
+    point.x = in.u16();
+    point.y = in.u16();
+    return point;
+}
+
 std::vector<MousePoint> TutorialFile::ReadTrack() {
-    std::vector<MousePoint> points(std::size_t(m_track->size() / 4));
     m_track->setPosition(0);
-    std::vector<std::uint8_t> bytes(points.size() * 4);
-    if (m_track->readSome(bytes.data(), bytes.size()) != bytes.size()) throw Error(InvalidFile);
-    for (std::size_t i = 0; i < points.size(); ++i)
-        points[i] = {le::u16(&bytes[i * 4]), le::u16(&bytes[i * 4 + 2])};
+    BoundedReader reader(*m_track, InvalidFile, BoundedReader::Bound::StreamSize,
+                         BoundedReader::ReadAhead::Blocks);
+    std::vector<MousePoint> points(std::size_t(reader.remaining()) / MousePoint::Size);
+    for (MousePoint& point : points)
+        point = MousePoint::read(reader);
     return points;
 }
 
@@ -70,17 +104,17 @@ void TutorialFile::Write(Stream& out, const TutorialContent& content) {
         throw Error("The description may have at most 65535 characters");
     if (!content.screen || !content.mouse || !content.track)
         throw Error("A tutorial needs a screen animation, a mouse animation and a mouse track");
-    std::uint8_t head[8];
-    std::memcpy(head, Magic, 4);
-    head[4] = content.sound ? 1 : 0;
-    head[5] = content.scale;
-    le::put16(head + 6, std::uint16_t(content.description.size()));
-    out.writeBuffer(head, sizeof head);
-    out.writeBuffer(content.description.data(), content.description.size());
-    writePart(out, *content.screen);
-    writePart(out, *content.mouse);
-    writePart(out, *content.track);
-    if (content.sound) writePart(out, *content.sound);
+    FieldWriter fields(out);
+    TutorialHeader header;
+    header.soundFlag = content.sound ? 1 : 0;
+    header.scale = content.scale;
+    header.descriptionLength = std::uint16_t(content.description.size());
+    header.write(fields);
+    fields.text(content.description);
+    writePart(fields, out, *content.screen);
+    writePart(fields, out, *content.mouse);
+    writePart(fields, out, *content.track);
+    if (content.sound) writePart(fields, out, *content.sound);
 }
 
 } // namespace tvx

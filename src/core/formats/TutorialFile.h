@@ -9,11 +9,18 @@
 
 namespace tvx {
 
-// One place of the mouse animation over time, in the screen animation's pixels.
+class BoundedReader;
+
+// One place of the mouse animation over time, in the screen animation's pixels: one record of
+// the mouse track. Only read here: a track is written by whatever recorded it and copied whole.
 struct MousePoint {
-    std::uint16_t x;
-    std::uint16_t y;
+    static constexpr std::size_t Size = 4;
+
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
     bool operator==(const MousePoint&) const = default;
+
+    static MousePoint read(BoundedReader& in);
 };
 
 // What a tutorial file is made of, for writing one.
@@ -32,14 +39,16 @@ struct TutorialContent {
 //
 // Reading takes the headers and leaves the three first parts in the file: they are read through
 // part streams over the caller's source, which must stay open while the lesson is used. The
-// sound is copied into memory. Bytes after the last part are never read.
+// sound is copied into memory. Bytes after the last part are never read. Without sound the mouse
+// track is the last part, and a track that claims more bytes than the file holds is read as far
+// as the file goes.
 class TutorialFile {
 public:
     static constexpr char Magic[4] = {'M', 'T', 'V', '1'};
     static constexpr std::size_t MaxDescriptionLength = 0xFFFF;
 
     // Reads from the source's current position. Throws Error "Invalid file." when the magic is
-    // wrong or a part does not fit in the source.
+    // wrong or a part (but the mouse track of a file without sound) does not fit in the source.
     explicit TutorialFile(Stream& source);
 
     std::uint8_t SoundFlag() const { return m_soundFlag; }

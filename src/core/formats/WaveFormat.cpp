@@ -1,9 +1,12 @@
 #include "core/formats/WaveFormat.h"
 
+#include "core/io/BoundedReader.h"
+#include "core/io/FieldWriter.h"
+#include "core/io/MemoryStream.h"
 #include "core/text/DecimalText.h"
-#include "core/io/LittleEndian.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace tvx {
 
@@ -13,18 +16,38 @@ constexpr std::uint32_t StandardRates[] = {8000, 11025, 22050, 44100, 48000};
 
 } // namespace
 
-void TWaveFormat::write(std::uint8_t* bytes) const {
-    le::put16(bytes, formatTag);
-    le::put16(bytes + 2, channels);
-    le::put32(bytes + 4, samplesPerSec);
-    le::put32(bytes + 8, avgBytesPerSec);
-    le::put16(bytes + 12, blockAlign);
-    le::put16(bytes + 14, bitsPerSample);
+TWaveFormat TWaveFormat::read(BoundedReader& in) {
+    TWaveFormat format;
+    format.formatTag = in.u16();
+    format.channels = in.u16();
+    format.samplesPerSec = in.u32();
+    format.avgBytesPerSec = in.u32();
+    format.blockAlign = in.u16();
+    format.bitsPerSample = in.u16();
+    return format;
+}
+
+void TWaveFormat::write(FieldWriter& out) const {
+    out.u16(formatTag);
+    out.u16(channels);
+    out.u32(samplesPerSec);
+    out.u32(avgBytesPerSec);
+    out.u16(blockAlign);
+    out.u16(bitsPerSample);
 }
 
 TWaveFormat TWaveFormat::read(const std::uint8_t* bytes) {
-    return {le::u16(bytes),     le::u16(bytes + 2),  le::u32(bytes + 4),
-            le::u32(bytes + 8), le::u16(bytes + 12), le::u16(bytes + 14)};
+    ConstMemoryStream stream(bytes, Size);
+    BoundedReader in(stream, "Stream read error");
+    return read(in);
+}
+
+void TWaveFormat::write(std::uint8_t* bytes) const {
+    MemoryStream stream;
+    FieldWriter out(stream);
+    write(out);
+    out.flush();
+    std::memcpy(bytes, stream.bytes().data(), Size);
 }
 
 TWaveFormat StandardWaveFormat(int number) {

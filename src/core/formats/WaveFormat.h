@@ -5,9 +5,14 @@
 
 namespace tvx {
 
+class BoundedReader;
+class FieldWriter;
+
 // The fields of a wave file's format chunk that every format has (the first 16 bytes).
 struct TWaveFormat {
     static constexpr std::uint16_t Pcm = 1;
+    // WAVE_FORMAT_EXTENSIBLE: the sample format is the sub-format GUID after the 16 bytes.
+    static constexpr std::uint16_t Extensible = 0xFFFE;
     static constexpr std::size_t Size = 16;
 
     std::uint16_t formatTag = Pcm;
@@ -19,9 +24,12 @@ struct TWaveFormat {
 
     bool operator==(const TWaveFormat&) const = default;
 
-    // The 16 bytes of the chunk, little-endian, and back (from at least 16 bytes).
-    void write(std::uint8_t* bytes) const;
+    // The 16 bytes of the chunk, little-endian.
+    static TWaveFormat read(BoundedReader& in);
+    void write(FieldWriter& out) const;
+    // The same, from and to an array of at least 16 bytes.
     static TWaveFormat read(const std::uint8_t* bytes);
+    void write(std::uint8_t* bytes) const;
 };
 
 // The twenty standard PCM formats, numbered 1 to 20: 8000, 11025, 22050, 44100 and 48000

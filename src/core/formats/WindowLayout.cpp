@@ -1,8 +1,9 @@
 #include "core/formats/WindowLayout.h"
 
-#include "core/io/BoundedReader.h"
 #include "core/Error.h"
 #include "core/Overloaded.h"
+#include "core/io/BoundedReader.h"
+#include "core/io/FieldWriter.h"
 #include "core/io/Stream.h"
 
 namespace tvx {
@@ -82,29 +83,26 @@ WindowLayout WindowLayout::Read(Stream& stream) {
 }
 
 void WindowLayout::Write(Stream& stream) const {
-    std::string record;
-    auto put = [&record](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            record.push_back(char(value >> (8 * i)));
-    };
+    FieldWriter out(stream);
     for (const Field& field : Fields()) {
         if (!holds(field)) continue;
         std::visit(Overloaded{
-                       [&](std::uint8_t L::*m) { put(this->*m, 1); },
-                       [&](std::uint16_t L::*m) { put(this->*m, 2); },
-                       [&](std::uint32_t L::*m) { put(this->*m, 4); },
+                       [&](std::uint8_t L::*m) { out.u8(this->*m); },
+                       [&](std::uint16_t L::*m) { out.u16(this->*m); },
+                       [&](std::uint32_t L::*m) { out.u32(this->*m); },
                        [&](std::string L::*m) {
                            const std::string& text = this->*m;
                            if (text.size() > 255)
                                throw Error("The " + std::string(field.name) +
                                            " may have at most 255 characters");
-                           put(std::uint32_t(text.size()), 1);
-                           record += text;
+                           out.u8(std::uint8_t(text.size()));
+                           out.text(text);
                        },
                    },
                    field.member);
     }
-    stream.writeBuffer(record.data(), record.size());
+    // The record goes to the stream in one write, and only once every field has been checked.
+    out.flush();
 }
 
 } // namespace tvx

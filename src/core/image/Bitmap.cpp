@@ -1,24 +1,39 @@
 #include "core/image/Bitmap.h"
 
 #include "core/Error.h"
+#include "core/image/PictureLimit.h"
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace tvx {
 
 Bitmap::Bitmap(int width, int height, std::uint8_t fillByte) { resize(width, height, fillByte); }
 
-void Bitmap::resize(int width, int height, std::uint8_t fillByte) {
+namespace {
+
+// The bytes of a width x height picture; throws before anything is allocated when the size is
+// negative or beyond the toolset's picture limit.
+std::size_t byteSizeOf(int width, int height) {
     if (width < 0 || height < 0)
         throw Error("Invalid picture size");
-    const std::size_t pixels = std::size_t(width) * std::size_t(height);
-    if (width != 0 && pixels / std::size_t(width) != std::size_t(height))
-        throw Error("Picture too large");
-    if (pixels > std::numeric_limits<std::size_t>::max() / BytesPerPixel)
-        throw Error("Picture too large");
-    m_pixels.assign(pixels * BytesPerPixel, fillByte);
+    if (!fitsPictureLimit(width, height)) throw Error(PictureTooLargeText);
+    return std::size_t(width) * std::size_t(height) * Bitmap::BytesPerPixel;
+}
+
+} // namespace
+
+Bitmap Bitmap::adopt(int width, int height, std::vector<std::uint8_t> pixels) {
+    if (pixels.size() != byteSizeOf(width, height)) throw Error("Invalid picture size");
+    Bitmap picture;
+    picture.m_pixels = std::move(pixels);
+    picture.m_width = width;
+    picture.m_height = height;
+    return picture;
+}
+
+void Bitmap::resize(int width, int height, std::uint8_t fillByte) {
+    m_pixels.assign(byteSizeOf(width, height), fillByte);
     m_width = width;
     m_height = height;
 }

@@ -14,8 +14,12 @@ public:
     static constexpr int BytesPerPixel = 3;
 
     Bitmap() = default;
-    // Throws Error when the size is negative or the picture could not be addressed.
+    // Throws Error "Invalid picture size" when the size is negative, and "Picture too large"
+    // beyond the toolset's picture limit (PictureLimit.h).
     Bitmap(int width, int height, std::uint8_t fillByte = 0xFF);
+    // A picture over pixels read elsewhere, which must be exactly width x height x 3 bytes: no
+    // copy, so a picture can be read in pieces as its bytes arrive.
+    static Bitmap adopt(int width, int height, std::vector<std::uint8_t> pixels);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -37,6 +41,7 @@ public:
     std::uint32_t rgb(int x, int y) const;
     void setRgb(int x, int y, std::uint32_t rgb);
 
+    // Throws as the constructor does, before anything is allocated.
     void resize(int width, int height, std::uint8_t fillByte = 0xFF);
     void fill(std::uint8_t fillByte);
     void fillRgb(std::uint32_t rgb);

@@ -12,13 +12,15 @@ inline constexpr std::uint64_t MaxPicturePixels = std::uint64_t(1) << 28;
 
 inline constexpr const char* PictureTooLargeText = "Picture too large";
 
-// Whether a width x height picture stays within the limit (negative sizes never do).
-constexpr bool fitsPictureLimit(std::int64_t width, std::int64_t height) {
+// Whether a width x height picture stays within the limit (negative sizes never do). A reader or
+// writer may be given a lower limit of its own.
+constexpr bool fitsPictureLimit(std::int64_t width, std::int64_t height,
+                                std::uint64_t maxPixels = MaxPicturePixels) {
     if (width < 0 || height < 0)
         return false;
     if (width == 0 || height == 0)
         return true;
-    return std::uint64_t(width) <= MaxPicturePixels / std::uint64_t(height);
+    return std::uint64_t(width) <= maxPixels / std::uint64_t(height);
 }
 
 } // namespace tvx

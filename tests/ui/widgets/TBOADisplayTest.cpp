@@ -144,6 +144,9 @@ void TBOADisplayTest::rangeAndRepetitions_data() {
     QTest::newRow("go to a frame beyond the stop frame shows the start frame")
         << 8 << 2u << 4 << 0u << "g6 g3 g0"
         << "2 2 3 2" << true;
+    QTest::newRow("go to the stop frame shows it, then the range starts again")
+        << 8 << 2u << 4 << 0u << "g4 t t"
+        << "2 4 2 3" << true;
     QTest::newRow("go to a frame plays a paused control") << 8 << 0u << -1 << 0u << "a0 g5 t"
                                                           << "0 0p 5 6" << true;
     QTest::newRow("go to a frame past the end shows the last frame") << 4 << 0u << -1 << 0u << "g10"

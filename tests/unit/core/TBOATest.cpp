@@ -57,7 +57,53 @@ std::vector<Bitmap> decode(const std::vector<std::uint8_t>& data) {
     return frames;
 }
 
-int countFrames(const std::vector<std::uint8_t>& data) {
+// zlib data of a BOA header followed by nothing but frame markers, built from one compressed
+// block repeated: each block ends in a full flush, which forgets the history, so every copy
+// inflates to the same bytes. Billions of empty frames fit in a few megabytes.
+std::vector<std::uint8_t> onlyMarkers(std::uint64_t markers) {
+    constexpr std::size_t BlockMarkers = 1 << 20;
+    z_stream zs{};
+    EXPECT_EQ(deflateInit(&zs, 9), Z_OK);
+    std::vector<std::uint8_t> out;
+    auto pass = [&](std::vector<std::uint8_t> in, int flush) {
+        std::vector<std::uint8_t> piece(compressBound(uLong(in.size())) + 64);
+        zs.next_in = in.data();
+        zs.avail_in = uInt(in.size());
+        zs.next_out = piece.data();
+        zs.avail_out = uInt(piece.size());
+        EXPECT_NE(deflate(&zs, flush), Z_STREAM_ERROR);
+        EXPECT_EQ(zs.avail_in, 0u);
+        piece.resize(piece.size() - zs.avail_out);
+        return piece;
+    };
+    const auto header = BoaContent().header(4, 3).bytes;
+    const std::vector<std::uint8_t> block(BlockMarkers, 0x01);
+    const std::vector<std::uint8_t> rest(markers % BlockMarkers, 0x01);
+    const auto headerPiece = pass(header, Z_FULL_FLUSH);
+    const auto blockPiece = pass(block, Z_FULL_FLUSH);
+    EXPECT_EQ(pass(block, Z_FULL_FLUSH), blockPiece); // the copies are alike
+    const auto restPiece = pass(rest, Z_FULL_FLUSH);
+    auto finish = pass({}, Z_FINISH);
+    deflateEnd(&zs);
+
+    // The checksum covers every copy, so it is put together here and not taken from zlib.
+    uLong adler = adler32(adler32(0, nullptr, 0), header.data(), uInt(header.size()));
+    const uLong blockAdler = adler32(adler32(0, nullptr, 0), block.data(), uInt(block.size()));
+    out = headerPiece;
+    for (std::uint64_t i = 0; i < markers / BlockMarkers; ++i) {
+        out.insert(out.end(), blockPiece.begin(), blockPiece.end());
+        adler = adler32_combine(adler, blockAdler, z_off_t(block.size()));
+    }
+    out.insert(out.end(), restPiece.begin(), restPiece.end());
+    adler = adler32(adler, rest.data(), uInt(rest.size()));
+    finish.resize(finish.size() - 4);
+    out.insert(out.end(), finish.begin(), finish.end());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(std::uint8_t(adler >> shift));
+    return out;
+}
+
+std::int64_t countFrames(const std::vector<std::uint8_t>& data) {
     MemoryStream stream(data);
     TBOA boa;
     boa.SetStream(&stream);
@@ -212,6 +258,62 @@ TEST(TBOARead, FrameCountingRules) {
     }
 }
 
+TEST(TBOARead, AnyByteButARunFlagIsAFrameMarker) {
+    // The writer's marker is 0x01, but the decoder and the frame counter both take any other
+    // non-zero byte as one, and must agree on how many frames there are.
+    const std::uint32_t red = 0xFF0000, blue = 0x0000FF, green = 0x00FF00;
+    struct Case {
+        const char* name;
+        BoaContent content;
+        std::vector<std::vector<std::uint32_t>> delivered; // each frame, 2 x 1 pixels
+        std::int64_t counted;
+    };
+    const std::vector<Case> cases{
+        {"markers 0x02 and 0xFF between frames with runs",
+         BoaContent()
+             .header(2, 1)
+             .frame()
+             .run(0, 0, 1, red)
+             .u8(0x02)
+             .run(1, 0, 1, blue)
+             .u8(0xFF)
+             .run(0, 0, 2, green),
+         {{red, 0xFFFFFF}, {red, blue}, {green, green}},
+         3},
+        {"an odd marker opens frame 0",
+         BoaContent().header(2, 1).u8(0xFF).run(1, 0, 1, red).u8(0x02).run(0, 0, 1, blue),
+         {{0xFFFFFF, red}, {blue, red}},
+         2},
+        {"frames without runs, each ended by an odd marker",
+         BoaContent().header(2, 1).frame().u8(0x02).u8(0xFF).u8(0x80),
+         {{0xFFFFFF, 0xFFFFFF}, {0xFFFFFF, 0xFFFFFF}, {0xFFFFFF, 0xFFFFFF}},
+         3},
+        {"an unchanged frame in the middle",
+         BoaContent().header(2, 1).frame().run(0, 0, 1, red).u8(0xFF).u8(0x02).run(1, 0, 1, blue),
+         {{red, 0xFFFFFF}, {red, 0xFFFFFF}, {red, blue}},
+         3},
+    };
+    for (const auto& c : cases) {
+        const auto data = deflateAll(c.content.bytes);
+        const auto frames = decode(data);
+        ASSERT_EQ(frames.size(), c.delivered.size()) << c.name;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ((std::vector<std::uint32_t>{frames[i].rgb(0, 0), frames[i].rgb(1, 0)}),
+                      c.delivered[i])
+                << c.name << " frame " << i;
+        EXPECT_EQ(countFrames(data), c.counted) << c.name;
+        EXPECT_EQ(std::int64_t(frames.size()), c.counted) << c.name;
+    }
+}
+
+TEST(TBOARead, FramesAreCountedIn64Bits) {
+    // Under 4 MB of data holding 2^31 + 4 markers: 2^31 + 3 frames after frame 0's marker.
+    const std::uint64_t markers = (std::uint64_t(1) << 31) + 4;
+    const auto data = onlyMarkers(markers);
+    EXPECT_LT(data.size(), 4u << 20);
+    EXPECT_EQ(countFrames(data), std::int64_t(markers) - 1);
+}
+
 TEST(TBOARead, HeaderErrorsAndVersions) {
     const auto valid = BoaContent().header(2, 1).frame().run(0, 0, 1, 0x123456);
     auto v0 = valid;
@@ -236,6 +338,60 @@ TEST(TBOARead, HeaderErrorsAndVersions) {
     }
     EXPECT_EQ(boa.ReadFrame(), -1);
     EXPECT_EQ(boa.CountFrames(), 0);
+}
+
+TEST(TBOA, WritersRefuseWhatReadersRefuse) {
+    // One picture limit for both sides: a size OpenRead refuses is refused by OpenWrite before
+    // anything is written, and any size OpenWrite takes can be read again.
+    struct Case {
+        const char* name;
+        std::uint16_t width, height;
+        std::uint64_t maxPixels; // 0: the toolset's limit
+        bool fits;
+    };
+    const std::vector<Case> cases{
+        {"exactly the object's limit", 10, 10, 100, true},
+        {"one row past the object's limit", 10, 11, 100, false},
+        {"no pixels at all", 0, 65535, 100, true},
+        // What a 12K recording writes must open again (it once was written and then refused).
+        {"11520 x 6480", 11520, 6480, 0, true},
+        {"just past the toolset's limit", 16385, 16384, 0, false},
+        {"the largest header", 65535, 65535, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryStream written;
+        TBOA writer;
+        if (c.maxPixels) writer.SetMaxPixels(c.maxPixels);
+        writer.SetWidth(c.width);
+        writer.SetHeight(c.height);
+        writer.SetStream(&written);
+        std::string writeError;
+        try {
+            writer.OpenWrite();
+            writer.CloseWrite();
+        } catch (const Error& e) {
+            writeError = e.what();
+        }
+        EXPECT_EQ(writeError, c.fits ? "" : "Picture too large");
+        EXPECT_EQ(writer.Mode(), TBOA::TBOAMode::Closed);
+        EXPECT_EQ(written.bytes().empty(), !c.fits);
+
+        MemoryStream stream(c.fits ? written.bytes()
+                                   : deflateAll(BoaContent().header(c.width, c.height).bytes));
+        TBOA reader;
+        if (c.maxPixels) reader.SetMaxPixels(c.maxPixels);
+        reader.SetStream(&stream);
+        std::string readError;
+        try {
+            reader.OpenRead();
+            EXPECT_EQ(reader.Width(), c.width);
+            EXPECT_EQ(reader.Height(), c.height);
+        } catch (const Error& e) {
+            readError = e.what();
+        }
+        EXPECT_EQ(readError, c.fits ? "" : "Picture too large");
+    }
 }
 
 TEST(TBOARead, TitlesAreCutAtNulAndAt1000CharactersButFullyConsumed) {

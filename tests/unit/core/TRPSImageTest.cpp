@@ -163,6 +163,27 @@ TEST(TRPSImage, DamagedFilesFailWithTheFormatsText) {
     EXPECT_EQ(loadError(records({{100, 100, Red}, {100, 100, Red}}), 10000), "");
 }
 
+TEST(TRPSImage, SaveRefusesWhatLoadRefuses) {
+    // One limit for both directions: a picture that could not be loaded again is not written.
+    for (const std::uint64_t maxPixels : {99u, 100u}) {
+        SCOPED_TRACE(maxPixels);
+        TRPSImage image;
+        image.SetMaxPixels(maxPixels);
+        image.Assign(Bitmap(10, 10));
+        MemoryStream stream;
+        std::string error;
+        try {
+            image.SaveToStream(stream);
+        } catch (const ERPSError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, maxPixels < 100 ? "Picture too large" : "");
+        EXPECT_EQ(stream.bytes().empty(), maxPixels < 100);
+        EXPECT_EQ(loadError(records({{10, 10, Red}, {10, 10, Red}}), maxPixels),
+                  maxPixels < 100 ? "Can not read data or data is invalid." : "");
+    }
+}
+
 TEST(TRPSImage, ChangePointsTheWalkNeverMeetsAreNotApplied) {
     const std::uint32_t green = 0x00FF00;
     const struct {

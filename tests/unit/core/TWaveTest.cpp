@@ -1,13 +1,16 @@
 #include "core/formats/TWave.h"
 
 #include "core/Error.h"
-#include "core/io/MemoryStream.h"
 #include "core/formats/PcmConverter.h"
+#include "core/io/FileStream.h"
+#include "core/io/MemoryStream.h"
 
 #include "LeBytes.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace tvx;
 
@@ -33,6 +36,25 @@ std::vector<std::int16_t> as16(const TWave& w) {
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = std::int16_t(w.Data()[2 * i] | w.Data()[2 * i + 1] << 8);
     return s;
+}
+
+// KSDATAFORMAT_SUBTYPE_PCM and KSDATAFORMAT_SUBTYPE_IEEE_FLOAT as a file stores them.
+const std::vector<std::uint8_t> PcmGuid{0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                        0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+const std::vector<std::uint8_t> FloatGuid{0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                          0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// A 40-byte WAVE_FORMAT_EXTENSIBLE format chunk: the 16 common bytes with tag 0xFFFE, then the
+// extension size 22, the valid bits, the speaker mask and the sub-format.
+std::vector<std::uint8_t> extensible(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                                     const std::vector<std::uint8_t>& subFormat = PcmGuid) {
+    return LeBytes()
+        .bytes(fmt(0xFFFE, channels, rate, bits))
+        .u16(22)
+        .u16(bits)
+        .u32(channels == 1 ? 0x4 : 0x3)
+        .bytes(subFormat)
+        .v;
 }
 
 TWave wave(const TWaveFormat& f, const std::vector<std::uint8_t>& data) {
@@ -139,6 +161,11 @@ TEST(TWave, FindsTheChunksWhereverTheyAre) {
             EXPECT_EQ(w.Data()[0], c.firstByte) << c.name;
         }
         EXPECT_EQ(w.Bytes(), c.bytes) << c.name;
+        // The header alone tells the same.
+        MemoryStream stream(c.bytes);
+        const TWaveHeader header = TWave::ReadHeader(stream);
+        EXPECT_EQ(header.format, w.Format()) << c.name;
+        EXPECT_EQ(header.dataSize, c.dataSize) << c.name;
     }
 }
 
@@ -174,8 +201,120 @@ TEST(TWave, DamagedFilesAreRefusedAndChangeNothing) {
         } catch (const Error& e) {
             EXPECT_STREQ(e.what(), c.error) << c.name;
         }
+        try {
+            MemoryStream stream(c.bytes);
+            TWave::ReadHeader(stream);
+            ADD_FAILURE() << c.name << ": header read";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), c.error) << c.name;
+        }
         EXPECT_EQ(w.Bytes(), before) << c.name;
         EXPECT_EQ(w.DataSize(), 3u) << c.name;
+    }
+}
+
+TEST(TWave, ReadHeaderReadsNoSamplesOfALargeFile) {
+    // A 3 GiB file with a hole for its sound: the header is read, the samples are not.
+    class CountingStream : public Stream {
+    public:
+        explicit CountingStream(Stream& source) : m_source(source) {}
+        std::size_t read(void* buffer, std::size_t count) override {
+            const std::size_t got = m_source.read(buffer, count);
+            bytesRead += got;
+            return got;
+        }
+        std::size_t write(const void*, std::size_t) override { return 0; }
+        std::int64_t seek(std::int64_t offset, SeekOrigin origin) override {
+            return m_source.seek(offset, origin);
+        }
+        std::uint64_t bytesRead = 0;
+
+    private:
+        Stream& m_source;
+    };
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tvx-wave-header-" + std::to_string(::getpid()) + ".wav"))
+                                 .string();
+    const std::uint32_t dataLength = 0xC0000000;
+    {
+        FileStream file(path, FileStream::Mode::Create);
+        const auto head = LeBytes()
+                              .riff()
+                              .chunk("LIST", {1, 2, 3})
+                              .chunk("fmt ", fmt(1, 2, 48000, 16))
+                              .text("data")
+                              .u32(dataLength)
+                              .v;
+        file.writeBuffer(head.data(), head.size());
+        file.truncate(std::int64_t(head.size()) + dataLength);
+    }
+    FileStream file(path, FileStream::Mode::OpenRead);
+    CountingStream counting(file);
+    const TWaveHeader header = TWave::ReadHeader(counting);
+    std::filesystem::remove(path);
+    EXPECT_EQ(header.StandardFormat(), 20);
+    EXPECT_EQ(header.dataSize, dataLength);
+    EXPECT_LE(counting.bytesRead, 100u);
+}
+
+TEST(TWave, ExtensiblePcmConvertsLikePlainPcm) {
+    const std::vector<std::uint8_t> samples = samples16({0, 1000, -1000, 32767, -32768, 7, 9, 11});
+    const struct {
+        std::uint16_t channels, bits;
+        int target;
+    } cases[] = {{2, 16, 3}, {1, 16, 20}, {2, 8, 13}, {1, 8, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, " << c.bits << " bits");
+        TWave plain, ext;
+        plain.LoadFromBytes(LeBytes()
+                                .riff()
+                                .chunk("fmt ", fmt(1, c.channels, 44100, c.bits))
+                                .chunk("data", samples)
+                                .v);
+        ext.LoadFromBytes(LeBytes()
+                              .riff()
+                              .chunk("fmt ", extensible(c.channels, 44100, c.bits))
+                              .chunk("data", samples)
+                              .v);
+        // The standard numbers are those of plain PCM only.
+        EXPECT_EQ(ext.StandardFormat(), 0);
+        EXPECT_EQ(ext.FormatText(), "44.100 kHz, " + std::to_string(c.bits) + " Bit, " +
+                                        (c.channels == 1 ? "Mono" : "Stereo"));
+        ASSERT_TRUE(plain.ConvertTo(c.target));
+        ASSERT_TRUE(ext.ConvertTo(c.target));
+        EXPECT_EQ(ext.Bytes(), plain.Bytes());
+    }
+
+    // The same rate, channels and bits as a standard format: rewritten as plain PCM, samples kept.
+    TWave ext;
+    ext.LoadFromBytes(
+        LeBytes().riff().chunk("fmt ", extensible(2, 48000, 16)).chunk("data", samples).v);
+    ASSERT_TRUE(ext.ConvertTo(20));
+    EXPECT_EQ(ext.Bytes(), wave(StandardWaveFormat(20), samples).Bytes());
+}
+
+TEST(TWave, ExtensibleWithoutPcmSamplesDoesNotConvert) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> formatChunk;
+    } cases[] = {
+        {"IEEE float sub-format", extensible(2, 48000, 16, FloatGuid)},
+        {"no extension: 18 bytes", fmt(0xFFFE, 2, 48000, 16, 2)},
+        {"extension size too small",
+         [] {
+             auto f = extensible(2, 48000, 16);
+             f[16] = 10;
+             return f;
+         }()},
+        {"24 bits", extensible(2, 48000, 24)},
+    };
+    for (const auto& c : cases) {
+        const auto bytes =
+            LeBytes().riff().chunk("fmt ", c.formatChunk).chunk("data", {1, 2, 3, 4, 5, 6}).v;
+        TWave w;
+        w.LoadFromBytes(bytes);
+        EXPECT_FALSE(w.ConvertTo(4)) << c.name;
+        EXPECT_EQ(w.Bytes(), bytes) << c.name;
     }
 }
 
@@ -304,6 +443,17 @@ TEST(PcmConverter, ChannelsAndSampleSizesAtOneRateAreExact) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(convertPcm(c.in.data(), c.in.size(), c.from, c.to), c.want) << c.name;
+}
+
+TEST(PcmConverter, MemoryFollowsTheInputNotTheRateRatio) {
+    // One frame at 1 Hz up to 48000 Hz: 48000 frames out, and working memory for those, not
+    // for 16384 frames at the ratio of 48000 (gigabytes).
+    const std::vector<std::uint8_t> oneFrame{200};
+    const auto out = convertPcm(oneFrame.data(), oneFrame.size(), pcm(1, 1, 8), pcm(2, 48000, 16));
+    EXPECT_EQ(out.size(), 48000u * 4);
+    TWave w = wave(pcm(1, 1, 8), {200, 100, 50});
+    ASSERT_TRUE(w.ConvertTo(20));
+    EXPECT_EQ(w.DataSize(), 3u * 48000 * 4);
 }
 
 TEST(TWave, ConversionsThatCannotBeDoneChangeNothing) {

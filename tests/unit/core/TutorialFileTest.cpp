@@ -122,8 +122,15 @@ TEST(TutorialFile, DamagedFilesAreInvalid) {
         {"negative screen length", LeBytes().text("MTV1").u8(0).u8(1).u16(0).i64(-1).v},
         {"screen length past the end", with(l1, {0xFF, 0, 0, 0, 0, 0, 0, 0})},
         {"screen length of 2^63 - 1", with(l1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})},
-        {"track cut short", with(0, {}, smallFile.size() - 1)},
         {"mouse length missing", with(0, {}, l1 + 8 + 3 + 4)},
+        {"track length missing", with(0, {}, l1 + 8 + 3 + 8 + 1 + 4)},
+        {"with sound, a track longer than the file",
+         [] {
+             auto b = smallFile;
+             b[4] = 1;
+             b.resize(b.size() - 1);
+             return b;
+         }()},
         {"sound flag without a sound length", with(4, {1})},
         {"sound longer than the file",
          [] {
@@ -144,6 +151,38 @@ TEST(TutorialFile, DamagedFilesAreInvalid) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(openError(c.bytes), "Invalid file.") << c.name;
+}
+
+TEST(TutorialFile, WithoutSoundATrackLongerThanTheFileIsReadAsFarAsItGoes) {
+    // The track is the last part: the player reads what there is of it.
+    const std::size_t trackLength = 10 + 8 + 3 + 8 + 1; // offset of the track length
+    const struct {
+        const char* name;
+        std::int64_t claimed;
+        std::vector<std::uint8_t> present;
+        std::int64_t length;
+        std::vector<MousePoint> points;
+    } cases[] = {
+        {"one byte short", 4, {1, 0, 2}, 3, {}},
+        {"two points of three", 12, {1, 0, 2, 0, 3, 0, 4, 0}, 8, {{1, 2}, {3, 4}}},
+        {"2^63 - 1 bytes claimed", INT64_MAX, {5, 0, 6, 0}, 4, {{5, 6}}},
+        {"nothing present", 4, {}, 0, {}},
+        {"a negative length reads nothing", -4, {1, 0, 2, 0}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        auto bytes = smallFile;
+        bytes.resize(trackLength);
+        const auto tail = LeBytes().i64(c.claimed).bytes(c.present).v;
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        MemoryStream stream(bytes);
+        try {
+            TutorialFile file(stream);
+            EXPECT_EQ(file.Track().size(), c.length) << c.name;
+            EXPECT_EQ(file.ReadTrack(), c.points) << c.name;
+        } catch (const Error& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
+        }
+    }
 }
 
 TEST(TutorialFile, TrackDropsAPartialRecord) {
