@@ -8,6 +8,7 @@ namespace tvx {
 std::string PhotoFlow::take(const PhotoJob& job) {
     const PhotoOptions& options = job.options;
     if (job.waitMs > 0) m_hooks.wait(job.waitMs);
+    m_hooks.beforeGrab();
 
     Bitmap picture;
     try {

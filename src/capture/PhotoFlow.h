@@ -34,6 +34,10 @@ public:
     virtual bool hideWindows() { return false; }
     // Waits that long, letting the screen catch up meanwhile.
     virtual void wait(std::uint32_t ms) = 0;
+    // The screen is about to be copied (or the window under the target point looked up): what
+    // came up on it since the windows left it, such as a hint under a resting pointer, leaves it
+    // too, and the screen catches up.
+    virtual void beforeGrab() {}
     // Whether a mouse button is held anywhere on the desktop at this moment.
     virtual bool mouseButtonHeld() { return false; }
     // The screen is copied: windows hidden only for the grab may come back; the capture is no

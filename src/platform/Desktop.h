@@ -3,6 +3,7 @@
 #include "CursorSource.h"
 #include "ScreenCopy.h"
 #include "ScreenMetrics.h"
+#include "WindowHints.h"
 #include "WindowLocator.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ public:
     virtual CursorSource& cursor() = 0;
     virtual WindowLocator& windows() = 0;
     virtual ScreenMetrics& metrics() = 0;
+    virtual WindowHints& windowHints() = 0;
 
     // The X11 back-end when the display named by $DISPLAY can be opened; otherwise a back-end
     // whose every call throws an Error saying why there is no screen to capture.

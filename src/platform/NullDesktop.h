@@ -8,7 +8,12 @@ namespace tvx {
 
 // Stands where no screen can be reached: every call throws an Error with the reason, so a
 // program without a display starts and says why it cannot capture when asked to.
-class NullDesktop : public Desktop, ScreenCopy, CursorSource, WindowLocator, ScreenMetrics {
+class NullDesktop : public Desktop,
+                    ScreenCopy,
+                    CursorSource,
+                    WindowLocator,
+                    ScreenMetrics,
+                    WindowHints {
 public:
     explicit NullDesktop(std::string reason) : m_reason(std::move(reason)) {}
 
@@ -16,6 +21,7 @@ public:
     CursorSource& cursor() override { return *this; }
     WindowLocator& windows() override { return *this; }
     ScreenMetrics& metrics() override { return *this; }
+    WindowHints& windowHints() override { return *this; }
 
     void copy(Bitmap&, Point) override { fail(); }
     Point position() override { fail(); }
@@ -23,6 +29,7 @@ public:
     Rect windowRectAt(Point) override { fail(); }
     Rect primaryScreen() override { fail(); }
     Rect virtualDesktop() override { fail(); }
+    void startShown(std::uint32_t) override { fail(); }
 
 private:
     [[noreturn]] void fail() const;

@@ -75,6 +75,10 @@ bool NotificationIcon::supportsMessages() {
     return QSystemTrayIcon::supportsMessages();
 }
 
+bool NotificationIcon::available() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void NotificationIcon::cycleStep() {
     if (m_icons.isEmpty()) return;
     emit cycle((m_iconIndex + 1) % int(m_icons.size()));

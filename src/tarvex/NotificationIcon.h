@@ -35,6 +35,8 @@ public:
     bool IconVisible() const;
     // Whether the notification area shows messages of its own (balloon tips).
     static bool supportsMessages();
+    // Whether the desktop has a notification area at this moment.
+    static bool available();
 
     // One step of the cycle: offers the next index through cycle(), then advances.
     void cycleStep();

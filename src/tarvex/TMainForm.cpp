@@ -10,7 +10,9 @@
 #include "appshell/Prompts.h"
 #include "capture/CaptureEngine.h"
 
+#include "core/Error.h"
 #include "core/image/CaptureScale.h"
+#include "core/image/WindowPlacement.h"
 #include "core/settings/SettingsStore.h"
 #include "core/text/ShortcutText.h"
 #include "widgets/BitmapImage.h"
@@ -37,7 +39,9 @@
 #include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <chrono>
@@ -78,6 +82,24 @@ void waitRepainting(int ms) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents,
                                         int(std::max<qint64>(1, deadline.remainingTime())));
     } while (!deadline.hasExpired());
+}
+
+// Keeps hints from appearing while it lives: the pointer may rest on a control or on the tray
+// icon while the screen is about to be copied, and a hint that comes up then would be in the
+// photo. (The hint timer of the application runs on, so excluding input is not enough.)
+class HintBlocker : public QObject {
+public:
+    HintBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+    ~HintBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+    HintBlocker(const HintBlocker&) = delete;
+    HintBlocker& operator=(const HintBlocker&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
+Rect rectOf(const QRect& r) {
+    return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 // The glyph drawn over a copy of a face, its fuchsia (or clear) pixels letting the face show.
@@ -154,7 +176,11 @@ void TMainForm::createControls() {
     zoomFont.setPixelSize(9);
     zoomFont.setBold(true);
     ZoomLbl->setFont(zoomFont);
-    ZoomLbl->setStyleSheet(QStringLiteral("color: #ff9226; background: transparent;"));
+    // Orange text on the camera's body. Through the palette, not a style sheet: a style sheet
+    // also dresses the label's hint, which would then look unlike every other hint.
+    QPalette zoomPalette = ZoomLbl->palette();
+    zoomPalette.setColor(QPalette::WindowText, QColor(0xff, 0x92, 0x26));
+    ZoomLbl->setPalette(zoomPalette);
     ZoomLbl->setText(QStringLiteral("1 X"));
     connect(ZoomLbl, &ClickLabel::clicked, this, guard(this, &TMainForm::ZoomLblClick));
     connect(ZoomLbl, &ClickLabel::pressed, this, guard(this, &TMainForm::ZoomLblMouseDown));
@@ -388,7 +414,15 @@ void TMainForm::FormCreate() {
     applyShortcutText();
     Timer->setInterval(int(std::min<std::uint32_t>(settings.PhotoTimer, INT32_MAX)));
     VideoTim->setInterval(int(std::min<std::uint32_t>(settings.VideoTimer, INT32_MAX)));
-    move(settings.CaptureProLeft, settings.CaptureProTop);
+    // The stored place may be from a larger screen or a monitor that is gone.
+    std::vector<Rect> workAreas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        workAreas.push_back(rectOf(screen->availableGeometry()));
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const Point place = PlaceOnWorkArea(Point{settings.CaptureProLeft, settings.CaptureProTop},
+                                        Size{width(), height()}, workAreas,
+                                        primary ? rectOf(primary->availableGeometry()) : Rect{});
+    move(place.X, place.Y);
     if (!settings.AutoSaveDirsFailed)
         settings.AutoSave.purgeOldFiles(LocalDate::today());
     else
@@ -427,6 +461,41 @@ void TMainForm::backToIdle() {
 bool TMainForm::optionsVisible() const {
     // FIXME: the options dialog's visibility, once it exists.
     return false;
+}
+
+bool TMainForm::trayAvailable() const {
+    // Asked each time: the notification area may have gone away since the start.
+    return m_env.trayAvailable ? m_env.trayAvailable() : NotificationIcon::available();
+}
+
+void TMainForm::hideToTray() {
+    if (trayAvailable())
+        hide();
+    else
+        showMinimized();
+}
+
+void TMainForm::showCamera() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::bringToFront() {
+    if (m_state.Busy || optionsVisible()) return;
+    showCamera();
+}
+
+bool TMainForm::hideHints() {
+    QToolTip::hideText();
+    // hideText lets a hint linger for a moment: too long before a grab. So it goes now.
+    bool shown = false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible()) {
+            window->hide();
+            shown = true;
+        }
+    return shown;
 }
 
 void TMainForm::playVideoDisplayIfShown() {
@@ -576,6 +645,7 @@ void TMainForm::TimerTimer() {
 
 bool TMainForm::hideWindows() {
     const bool visible = isVisible();
+    hideHints();
     hide();
     akePhoto1->setVisible(false);
     // FIXME: the preview popup hides, and the target frame window is refreshed (hidden for the
@@ -584,8 +654,19 @@ bool TMainForm::hideWindows() {
 }
 
 void TMainForm::wait(std::uint32_t ms) {
-    // The camera window and the popup must be gone from the screen before the grab.
+    // The camera window, the popup and every hint must be gone from the screen before the grab.
+    const HintBlocker noHints;
+    hideHints();
     waitRepainting(int(std::min<std::uint32_t>(ms, INT32_MAX)));
+}
+
+void TMainForm::beforeGrab() {
+    // After a timer the grab follows at once: the windows had the timer's time to leave. The
+    // tray icon's hint, though, counted the seconds under a resting pointer until now; it leaves
+    // the screen as the camera window did, in the hide delay.
+    const HintBlocker noHints;
+    if (hideHints())
+        waitRepainting(int(std::min<std::uint32_t>(m_state.Settings.HideDelay, INT32_MAX)));
 }
 
 bool TMainForm::mouseButtonHeld() {
@@ -653,7 +734,7 @@ void TMainForm::CloseButtonClick() {
 
 void TMainForm::MinimizeButtonClick() {
     RecordStep(MainFormStep::MinimizeButtonClick);
-    hide();
+    hideToTray();
 }
 
 void TMainForm::Exit1Click() {
@@ -694,7 +775,7 @@ void TMainForm::TrayIconMouseDown(Qt::MouseButton button) {
 
 void TMainForm::TrayIconDblClick() {
     RecordStep(MainFormStep::TrayIconDblClick);
-    if (!m_state.Busy && !optionsVisible()) show();
+    if (!m_state.Busy && !optionsVisible()) showCamera();
 }
 
 void TMainForm::TrayPopupPopup() {
@@ -710,7 +791,10 @@ void TMainForm::ShowHide1Click() {
         backToIdle();
         return;
     }
-    setVisible(!isVisible());
+    if (isVisible())
+        hideToTray();
+    else
+        showCamera();
 }
 
 void TMainForm::ApplicationEventsException(const std::string& message) {
@@ -761,6 +845,25 @@ void TMainForm::hideEvent(QHideEvent* event) {
     guarded([&] {
         RecordStep(MainFormStep::FormHide);
         VideoDisplay->SetActivate(false);
+    });
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (!(change->oldState() & Qt::WindowMinimized) || (windowState() & Qt::WindowMinimized))
+        return;
+    guarded([&] {
+        // Back from being minimised, by us or by the window manager: Qt keeps telling the window
+        // manager that the window starts minimised, so the next show after a hide (into the
+        // tray, or for a photo) would bring it back minimised.
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+        try {
+            m_env.engine->desktop().windowHints().startShown(std::uint32_t(winId()));
+        } catch (const Error&) {
+            // No display to tell: nothing to put right either.
+        }
     });
 }
 

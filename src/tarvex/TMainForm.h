@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,8 @@ public:
         std::string programDirectory; // ends in "/"
         std::string tempDir;          // ends in "/"
         bool newShell = true;         // the notification area shows messages of its own
+        // Whether a notification area is there right now; empty: ask the desktop.
+        std::function<bool()> trayAvailable;
     };
 
     explicit TMainForm(const Environment& environment, QWidget* parent = nullptr);
@@ -56,6 +59,15 @@ public:
     const CaptureState& state() const { return m_state; }
     // The path of the last photo saved, empty before the first.
     const std::string& lastPhotoFile() const { return m_lastPhotoFile; }
+
+    // The window leaves the screen for the notification area, or is minimised when there is no
+    // notification area (none on this desktop, or it went away): a hidden window would then be
+    // out of reach, while a minimised one stays on the window manager's and the task bar's lists.
+    void hideToTray();
+    // Another start of the program asks for the camera: back on the screen (also from being
+    // minimised) and in front, unless a capture runs (the window then comes back by itself when
+    // it is over) or the options dialog is open.
+    void bringToFront();
 
     // The handlers, named as in the window's description.
     void VideoBtnClick();
@@ -151,6 +163,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createControls();
@@ -166,10 +179,17 @@ private:
     // caption of the camera mode.
     void backToIdle();
     bool optionsVisible() const;
+    bool trayAvailable() const;
+    // Shows the window, also when it was minimised, in front of the others.
+    void showCamera();
+    // Takes every hint of the program off the screen at once (the controls' and the tray icon's
+    // tooltips): they must not be in a photo. Returns whether one was showing.
+    static bool hideHints();
 
     // The photo flow's window side.
     bool hideWindows() override;
     void wait(std::uint32_t ms) override;
+    void beforeGrab() override;
     bool mouseButtonHeld() override;
     void grabbed() override;
     void keepResponsive() override;

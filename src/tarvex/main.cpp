@@ -6,6 +6,8 @@
 #include "TSplashForm.h"
 #include "TarvexApplication.h"
 #include "appshell/DialogPrompts.h"
+#include "appshell/ExceptionEdge.h"
+#include "appshell/SingleInstance.h"
 #include "capture/CaptureEngine.h"
 
 #include "core/settings/SettingsStore.h"
@@ -29,6 +31,19 @@ int main(int argc, char** argv) {
     // Answered before the application object exists, so without a display.
     if (const auto status = tvx::AnswerStandardOptions(argc, argv, "Tarvex", Help)) return *status;
     tvx::TarvexApplication app(argc, argv);
+
+    // One camera per user and display: a second start shows the running one and ends.
+    tvx::SingleInstance instance(tvx::SingleInstanceAddress(QStringLiteral("tarvex")));
+    if (instance.claim() == tvx::SingleInstance::Role::Handed) return 0;
+    // A request during start-up is kept for its end.
+    tvx::TMainForm* camera = nullptr;
+    bool showAsked = false;
+    QObject::connect(&instance, &tvx::SingleInstance::showRequested, &app, tvx::guard([&] {
+        if (camera)
+            camera->bringToFront();
+        else
+            showAsked = true;
+    }));
 
     auto splash = std::make_unique<tvx::TSplashForm>();
     QElapsedTimer shown;
@@ -57,6 +72,12 @@ int main(int argc, char** argv) {
         QThread::msleep(10);
     }
     splash.reset();
-    if (!form.state().Settings.StartMinimized) form.show();
-    return app.exec();
+    camera = &form;
+    if (form.state().Settings.StartMinimized && !showAsked)
+        form.hideToTray();
+    else
+        form.show();
+    const int status = app.exec();
+    camera = nullptr;
+    return status;
 }

@@ -20,6 +20,6 @@ XcbConnection& prefetchExtensions(XcbConnection& connection) {
 
 X11Desktop::X11Desktop(X11ScreenCopy::Transfer transfer)
     : m_screenCopy(prefetchExtensions(m_connection), transfer), m_cursor(m_connection),
-      m_windows(m_connection), m_metrics(m_connection) {}
+      m_windows(m_connection), m_metrics(m_connection), m_hints(m_connection) {}
 
 } // namespace tvx::x11

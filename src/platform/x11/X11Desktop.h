@@ -4,12 +4,13 @@
 #include "platform/x11/X11Cursor.h"
 #include "platform/x11/X11ScreenCopy.h"
 #include "platform/x11/X11ScreenMetrics.h"
+#include "platform/x11/X11WindowHints.h"
 #include "platform/x11/X11WindowLocator.h"
 #include "platform/x11/XcbConnection.h"
 
 namespace tvx::x11 {
 
-// The X11 back-end: one connection shared by the four services.
+// The X11 back-end: one connection shared by the five services.
 class X11Desktop : public Desktop {
 public:
     // Throws Error when the display cannot be opened or its pixels cannot be read.
@@ -19,6 +20,7 @@ public:
     CursorSource& cursor() override { return m_cursor; }
     WindowLocator& windows() override { return m_windows; }
     ScreenMetrics& metrics() override { return m_metrics; }
+    WindowHints& windowHints() override { return m_hints; }
 
 private:
     XcbConnection m_connection;
@@ -26,6 +28,7 @@ private:
     X11Cursor m_cursor;
     X11WindowLocator m_windows;
     X11ScreenMetrics m_metrics;
+    X11WindowHints m_hints;
 };
 
 } // namespace tvx::x11

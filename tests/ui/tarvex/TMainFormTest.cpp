@@ -16,13 +16,16 @@
 #include "widgets/PictureBox.h"
 #include "widgets/TBOADisplay.h"
 #include "widgets/TImageButton.h"
+#include "widgets/TXoltShadowButton.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +72,36 @@ QImage resourcePicture(int id) {
     return QImage(QStringLiteral(":/tarvex/%1.png").arg(id)).convertToFormat(QImage::Format_RGB32);
 }
 
+// Every value of the start-up read up to CaptureProTop (the reading stops at the first missing
+// number), as the options dialog stores them.
+void storeEveryValue(RegistryKey& key) {
+    const std::pair<const char*, std::uint32_t> numbers[] = {
+        {"AutoSavePriod", 1},    {"AutoSaveNumber", 1},  {"StartMinimized", 0},
+        {"HideDelay", 100},      {"DrawCursorPhoto", 0}, {"PhotoTimer", 0},
+        {"PlaySound", 0},        {"SmoothContractI", 1}, {"DrawCursorVideo", 1},
+        {"AVIWAV", 1},           {"VideoTimer", 100},    {"ClickNotify", 0},
+        {"SmoothContractV", 1},  {"VideoProc", 0},       {"RecordAudio", 0},
+        {"CaptureProLeft", 319}, {"CaptureProTop", 240}};
+    for (const auto& [name, number] : numbers)
+        key.setValue(name, RegistryValue::dword(number));
+    key.setValue("SoundFile", RegistryValue::text(""));
+    key.setValue("ShutterShortcutKey", RegistryValue::text("Ctrl + Alt + Z"));
+}
+
+// The hint that a control shows when the pointer rests on it, as painted.
+QImage hintOf(QWidget* control) {
+    const QPoint at(2, 2);
+    QHelpEvent rest(QEvent::ToolTip, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &rest);
+    QWidget* tip = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible()) tip = window;
+    if (!tip) return {};
+    const QImage look = tip->grab().toImage();
+    tip->hide();
+    return look;
+}
+
 } // namespace
 
 class TMainFormTest : public QObject {
@@ -79,6 +112,7 @@ class TMainFormTest : public QObject {
     std::unique_ptr<RegFileStore> m_store;
     std::unique_ptr<CaptureEngine> m_engine;
     std::unique_ptr<TMainForm> m_form;
+    bool m_trayAvailable = true;
 
     // A fresh window over a fresh store; `values` go into the store first.
     TMainForm& makeForm(const std::function<void(RegistryKey&)>& values = {}) {
@@ -99,6 +133,7 @@ class TMainFormTest : public QObject {
         env.programDirectory = withSlash(m_dir->filePath(QStringLiteral("bin")));
         env.tempDir = withSlash(m_dir->filePath(QStringLiteral("cache")));
         env.newShell = true;
+        env.trayAvailable = [this] { return m_trayAvailable; };
         m_form = std::make_unique<TMainForm>(env);
         return *m_form;
     }
@@ -115,6 +150,7 @@ private slots:
     void init() {
         m_prompts = std::make_unique<ScriptedPrompts>();
         m_engine = std::make_unique<CaptureEngine>();
+        m_trayAvailable = true;
     }
     void cleanup() {
         m_form.reset();
@@ -166,6 +202,30 @@ private slots:
         QCOMPARE(again.pos(), QPoint(319, 240));
     }
 
+    // The window only applies the placement rule (tested on its own); here it does so with the
+    // screen it finds: the offscreen platform's 800x800 one.
+    void storedPlaceOffTheScreen_data() {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QPoint>("shown");
+        QTest::newRow("on the screen") << QPoint(40, 60) << QPoint(40, 60);
+        QTest::newRow("far off, from a larger screen") << QPoint(5000, 3000) << QPoint(459, 556);
+        QTest::newRow("a sliver at the bottom") << QPoint(100, 790) << QPoint(100, 556);
+        QTest::newRow("negative, mostly off") << QPoint(-300, -200) << QPoint(0, 0);
+        QTest::newRow("a little off the left stays") << QPoint(-50, 100) << QPoint(-50, 100);
+    }
+    void storedPlaceOffTheScreen() {
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, shown);
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+        TMainForm& form = makeForm([&](RegistryKey& key) {
+            storeEveryValue(key);
+            key.setValue("CaptureProLeft", RegistryValue::dword(std::uint32_t(stored.x())));
+            key.setValue("CaptureProTop", RegistryValue::dword(std::uint32_t(stored.y())));
+        });
+        QCOMPARE(form.state().Settings.CaptureProLeft, stored.x());
+        QCOMPARE(form.pos(), shown);
+    }
+
     void storedShortcutText_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("hint");
@@ -186,15 +246,7 @@ private slots:
         QFETCH(QString, item);
         // Reading stops at the first missing number, so the values before it are stored too.
         TMainForm& form = makeForm([&](RegistryKey& key) {
-            const std::pair<const char*, std::uint32_t> numbers[] = {
-                {"AutoSavePriod", 1},   {"AutoSaveNumber", 1},  {"StartMinimized", 0},
-                {"HideDelay", 100},     {"DrawCursorPhoto", 0}, {"PhotoTimer", 0},
-                {"PlaySound", 0},       {"SmoothContractI", 1}, {"DrawCursorVideo", 1},
-                {"AVIWAV", 1},          {"VideoTimer", 100},    {"ClickNotify", 0},
-                {"SmoothContractV", 1}, {"VideoProc", 0},       {"RecordAudio", 0}};
-            for (const auto& [name, number] : numbers)
-                key.setValue(name, RegistryValue::dword(number));
-            key.setValue("SoundFile", RegistryValue::text(""));
+            storeEveryValue(key);
             key.setValue("ShutterShortcutKey", RegistryValue::text(stored.toStdString()));
         });
         QCOMPARE(form.ShutButton->toolTip(), hint);
@@ -394,6 +446,74 @@ private slots:
         QCOMPARE(captions, (QStringList{"Take Photo", "Files Manager", "Options", "Help", "Exit"}));
         QCOMPARE(form.Exit1->text(), QStringLiteral("Exit\tCtrl+X"));
         QCOMPARE(form.PhotoManager1->text(), QStringLiteral("Files Manager\tCtrl+M"));
+    }
+
+    // Without a notification area, hiding would leave the camera out of reach: it is minimised
+    // instead. The area is asked at each hiding, so one that went away since the start counts.
+    void hidingWithoutATrayMinimises() {
+        TMainForm& form = shownForm();
+        QVERIFY(m_trayAvailable);
+        m_trayAvailable = false;
+        form.HideAct->trigger();
+        QVERIFY(form.isVisible());
+        QVERIFY(form.isMinimized());
+        // Minimised, the window counts as hidden for what it shows.
+        QCOMPARE(ProgramStepTrace().Steps().back(), 47);
+        QCOMPARE(ProgramStepTrace().Steps()[StepTrace::Length - 2], 18);
+        // Showing it from the tray menu or by a double click brings it back from there.
+        form.TrayIconDblClick();
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.isMinimized());
+        form.TrayPopupPopup();
+        QCOMPARE(form.ShowHide1->text(), QStringLiteral("Hide"));
+        form.ShowHide1Click();
+        QVERIFY(form.isMinimized());
+        form.TrayIconDblClick();
+        QVERIFY(!form.isMinimized());
+        // With the notification area back, the window hides into it.
+        m_trayAvailable = true;
+        QTest::mouseClick(form.MinimizeButton, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.isMinimized());
+    }
+
+    // A second start of the program asks the running camera to show itself.
+    void bringToFrontShowsTheCamera() {
+        TMainForm& form = makeForm();
+        form.bringToFront();
+        QVERIFY(form.isVisible());
+        form.hideToTray();
+        QVERIFY(!form.isVisible());
+        form.bringToFront();
+        QVERIFY(form.isVisible());
+        m_trayAvailable = false;
+        form.hideToTray();
+        QVERIFY(form.isMinimized());
+        form.bringToFront();
+        QVERIFY(!form.isMinimized());
+        // Not while a photo is timed: the camera would be in it.
+        form.Timer->setInterval(3000);
+        form.ShutButtonClick(ShutterSender::Button);
+        form.bringToFront();
+        QVERIFY(!form.isVisible());
+        form.ShowHide1Click(); // Cancel Timing
+        QVERIFY(form.isVisible());
+    }
+
+    // The scale label's hint looks like the hint of every other control.
+    void scaleLabelHintLooksLikeTheOthers() {
+        TMainForm& form = shownForm();
+        QWidget* others[] = {form.VideoBtn, form.DesktopButton, form.ShutButton};
+        for (QWidget* other : others)
+            other->setToolTip(form.ZoomLbl->toolTip());
+        const QImage scale = hintOf(form.ZoomLbl);
+        QVERIFY(!scale.isNull());
+        for (QWidget* other : others)
+            QCOMPARE(hintOf(other), scale);
+        QCOMPARE(form.ZoomLbl->toolTip(), QStringLiteral("Capture Scale  (F3,F4)"));
+        // The label itself stays orange on the camera's body.
+        QCOMPARE(form.ZoomLbl->palette().color(QPalette::WindowText), QColor(0xff, 0x92, 0x26));
+        QVERIFY(!form.ZoomLbl->autoFillBackground());
     }
 
     void trayDoubleClickShowsTheWindowWhenIdle() {

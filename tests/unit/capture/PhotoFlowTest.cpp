@@ -37,6 +37,7 @@ public:
         steps.push_back("wait " + std::to_string(ms));
         if (pressWhileWaiting) buttonHeld = true;
     }
+    void beforeGrab() override { steps.push_back("before grab"); }
     bool mouseButtonHeld() override { return buttonHeld; }
     void grabbed() override { steps.push_back("grabbed"); }
     void keepResponsive() override { ++rows; }
@@ -108,8 +109,8 @@ TEST_F(PhotoFlowTest, HidesWaitsGrabsScalesShowsAndSavesInThatOrder) {
     ScaleImage(expected, {1, 3}, Smoothing::On);
     EXPECT_EQ(hooks.shown, expected);
     EXPECT_EQ(hooks.rows, 80); // 240 rows averaged by three, each followed by the hook
-    const std::vector<std::string> steps{"hide",     "wait 100",    "grabbed",      "show",
-                                         "finished", "before save", "saved " + path};
+    const std::vector<std::string> steps{"hide", "wait 100", "before grab", "grabbed",
+                                         "show", "finished", "before save", "saved " + path};
     EXPECT_EQ(hooks.steps, steps);
     // Under its date name in the directory, with the shown pixels.
     EXPECT_EQ(fs::path(path).parent_path(), fs::path(dir.path()).parent_path());
@@ -128,7 +129,8 @@ TEST_F(PhotoFlowTest, SavesToTheGivenFileWithoutWaiting) {
     Bitmap expected = shown;
     ScaleImage(expected, {1, 2}, Smoothing::Off);
     EXPECT_EQ(contentOf(job.file), bmpBytes(expected));
-    EXPECT_EQ(hooks.steps.front(), "grabbed");
+    EXPECT_EQ(hooks.steps[0], "before grab");
+    EXPECT_EQ(hooks.steps[1], "grabbed");
     EXPECT_EQ(hooks.rows, 0); // nothing averaged
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
@@ -174,7 +176,8 @@ TEST_F(PhotoFlowTest, RefusesBeforeTheGrabAndSavesNothing) {
         job.directory = dir.path();
         EXPECT_EQ(refusing.take(job), "") << c.name;
         // Back to idle first, then the reason; never grabbed.
-        const std::vector<std::string> steps{"finished", std::string("message ") + c.message};
+        const std::vector<std::string> steps{"before grab", "finished",
+                                             std::string("message ") + c.message};
         EXPECT_EQ(refused.steps, steps) << c.name;
     }
     EXPECT_TRUE(fs::is_empty(dir.path()));

@@ -170,6 +170,55 @@ TEST_F(X11DesktopTest, ReportsTheCursorWithItsHotSpot) {
     EXPECT_EQ(at(3, 5), 0xFF0000FFu); // inside: blue
 }
 
+// WM_HINTS of ICCCM 4.1.2.4: flags (InputHint 1, StateHint 2, WindowGroupHint 64), input,
+// initial state (Withdrawn 0, Normal 1, Iconic 3), then icon and group fields.
+TEST_F(X11DesktopTest, TellsTheWindowManagerAMinimisedWindowStartsShown) {
+    using Hints = std::vector<std::uint32_t>;
+    xcb_connection_t* c = screen.c();
+    const auto hintsOf = [&](xcb_window_t window) {
+        const auto reply = x11::waitReply(
+            c, xcb_get_property_reply,
+            xcb_get_property(c, 0, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 32));
+        Hints hints;
+        if (reply && reply->format == 32) {
+            const auto* values =
+                static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+            hints.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
+        }
+        return hints;
+    };
+    struct Case {
+        const char* name;
+        Hints before;
+        Hints after;
+    } cases[] = {
+        {"minimised by the toolkit",
+         {67, 1, 3, 0, 0, 0, 0, 0, 0x400001},
+         {67, 1, 1, 0, 0, 0, 0, 0, 0x400001}},
+        {"already shown", {67, 1, 1, 0, 0, 0, 0, 0, 0x400001}, {67, 1, 1, 0, 0, 0, 0, 0, 0x400001}},
+        {"no state asked for",
+         {65, 1, 3, 0, 0, 0, 0, 0, 0x400001},
+         {65, 1, 3, 0, 0, 0, 0, 0, 0x400001}},
+        {"withdrawn", {2, 0, 0, 0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"the short form of old clients", {3, 1, 3, 0, 0, 0, 0, 0}, {3, 1, 1, 0, 0, 0, 0, 0}},
+        {"no hints at all", {}, {}},
+    };
+    X11Desktop desktop;
+    for (const Case& k : cases) {
+        const xcb_window_t window = screen.show({0, 0, 20, 20}, pattern(20, 20, 12), 0, 0, false);
+        if (!k.before.empty())
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
+                                XCB_ATOM_WM_HINTS, 32, std::uint32_t(k.before.size()),
+                                k.before.data());
+        screen.sync();
+        desktop.windowHints().startShown(window);
+        EXPECT_EQ(hintsOf(window), k.after) << k.name;
+    }
+    // A window that is gone is no error, and the connection goes on working.
+    EXPECT_NO_THROW(desktop.windowHints().startShown(0x1FFFFFF));
+    EXPECT_EQ(desktop.metrics().virtualDesktop(), (Rect{0, 0, 640, 480}));
+}
+
 TEST_F(X11DesktopTest, MeasuresTheScreen) {
     // Xvfb has one monitor, not marked primary: it is the primary screen.
     X11Desktop desktop;
