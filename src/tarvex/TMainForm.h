@@ -24,6 +24,8 @@ class ClickLabel;
 class NotificationIcon;
 class PictureBox;
 class Prompts;
+class Recorder;
+class SoundRecorder;
 class SettingsStore;
 class TBOADisplay;
 class TImageButton;
@@ -47,6 +49,8 @@ public:
         std::string programDirectory; // ends in "/"
         std::string tempDir;          // ends in "/"
         bool newShell = true;         // the notification area shows messages of its own
+        // Records the sound of videos; null records them without sound.
+        SoundRecorder* soundRecorder = nullptr;
     };
 
     explicit TMainForm(const Environment& environment, QWidget* parent = nullptr);
@@ -56,6 +60,8 @@ public:
     const CaptureState& state() const { return m_state; }
     // The path of the last photo saved, empty before the first.
     const std::string& lastPhotoFile() const { return m_lastPhotoFile; }
+    // The recorder of the window's videos.
+    Recorder& recorder() { return *m_recorder; }
 
     // The handlers, named as in the window's description.
     void VideoBtnClick();
@@ -72,6 +78,8 @@ public:
     void ShutButtonClick(ShutterSender sender);
     void StartPhotoTiming();
     void TimerTimer();
+    void VideoTimTimer();
+    void FrameTimTimer();
     void CopyButtonClick();
     void ManagerButtonClick();
     void OptionsButtonClick();
@@ -166,6 +174,16 @@ private:
     // caption of the camera mode.
     void backToIdle();
     bool optionsVisible() const;
+    // A recording starts (after the large-area question) and stops.
+    void startRecording();
+    void stopRecording();
+    // The file of the stopped recording is closed: the display shows it.
+    void finishVideo(bool failed);
+    // Frames of a stopped recording are still being written: waits for them with the progress
+    // showing, so that the program never ends with a file half-written.
+    void waitForEncoding();
+    // Starts the frame timer for the next frame due.
+    void scheduleNextFrame();
 
     // The photo flow's window side.
     bool hideWindows() override;
@@ -183,6 +201,7 @@ private:
     CaptureState m_state;
     PhotoFlow m_photo;
     std::unique_ptr<CaptureSound> m_sound;
+    std::unique_ptr<Recorder> m_recorder;
     QImage m_shutterUp; // the shutter's own up bitmap, kept for blinking
     int m_shutBtnTimerTag = 0;
     std::string m_lastPhotoFile;

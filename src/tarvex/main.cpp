@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     environment.programDirectory = tvx::ProgramDirectory();
     environment.tempDir = tvx::FindTempDir(environment.programDirectory);
     environment.newShell = tvx::NotificationIcon::supportsMessages();
+    // FIXME: the sound system's recorder once its PulseAudio back-end lands; until then videos
+    // are recorded without sound.
+    environment.soundRecorder = nullptr;
     tvx::TMainForm form(environment);
     prompts.setOwner(&form);
     QObject::connect(&form, &tvx::TMainForm::formClosed, &app, &QCoreApplication::quit);
