@@ -117,10 +117,11 @@ int runRecord(const std::vector<std::string>& args) {
     const Clock::time_point end =
         limit > 0 ? recorder.startTime() + std::chrono::seconds(limit) : Clock::time_point::max();
     try {
+        // The frame due at the end is still grabbed.
         for (;;) {
-            const Clock::time_point next = std::min(recorder.nextFrameTime(), end);
-            if (signals.waitUntil(next) || Clock::now() >= end) break;
+            if (signals.waitUntil(std::min(recorder.nextFrameTime(), end))) break;
             recorder.tick(false);
+            if (Clock::now() >= end) break;
         }
         recorder.stop();
         // Interrupted once more while the rest is written: the file keeps what is written.
