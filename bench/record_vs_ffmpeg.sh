@@ -21,10 +21,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The scene: a terminal filling most of the screen, printing 25 lines a second, and the pointer
-# going round a circle.
-xterm -geometry 230x70+0+0 -e bash -c \
-  'n=0; while :; do n=$((n+1)); printf "%8d %s\n" $n "$(head -c 60 /dev/urandom | base64 -w0)"; sleep 0.04; done' &
+# The scene: a terminal filling most of the screen, scrolling ten lines of a build log a second,
+# and the pointer going round a circle.
+xterm -fn fixed -geometry 230x70+0+0 -e bash -c \
+  'n=0; while :; do n=$((n+1)); printf "%s [%6d] compiling src/module_%02d/part_%03d.cpp (%d warnings)\n" "$(date +%T.%N)" $n $((n % 37)) $((n % 241)) $((n % 3)); sleep 0.1; done' &
 pids+=($!)
 python3 - <<'PY' &
 import math, subprocess, time
@@ -47,7 +47,8 @@ measure() {
   sleep "$secs"
   pkill -INT -P "$pid" || true
   wait "$pid" || true
-  read -r user sys rss <"$work/time"
+  # The last line: time writes a line of its own first when the status is not 0.
+  read -r user sys rss < <(tail -n1 "$work/time")
   echo "$(echo "$user + $sys" | bc) $rss"
 }
 frames_ff() {

@@ -12,6 +12,7 @@ QueuedFrame FrameRows::changedRows(const Bitmap& picture) {
     QueuedFrame frame;
     const std::size_t stride = picture.stride();
     const int height = picture.height();
+    std::size_t changedRows = 0;
     for (int y = 0; y < height;) {
         if (std::memcmp(picture.row(y), m_last.row(y), stride) == 0) {
             ++y;
@@ -20,10 +21,17 @@ QueuedFrame FrameRows::changedRows(const Bitmap& picture) {
         const int top = y;
         while (y < height && std::memcmp(picture.row(y), m_last.row(y), stride) != 0)
             ++y;
-        const std::size_t size = stride * std::size_t(y - top);
         frame.bands.push_back({top, y - top});
-        frame.pixels.insert(frame.pixels.end(), picture.row(top), picture.row(top) + size);
-        std::memcpy(m_last.row(top), picture.row(top), size);
+        changedRows += std::size_t(y - top);
+    }
+    // Exactly the size needed: the queue's memory limit counts what the frames really hold.
+    frame.pixels.resize(changedRows * stride);
+    std::uint8_t* out = frame.pixels.data();
+    for (const QueuedFrame::Band& band : frame.bands) {
+        const std::size_t size = stride * std::size_t(band.rows);
+        std::memcpy(out, picture.row(band.top), size);
+        std::memcpy(m_last.row(band.top), picture.row(band.top), size);
+        out += size;
     }
     return frame;
 }

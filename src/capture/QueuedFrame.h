@@ -21,7 +21,9 @@ struct QueuedFrame {
     std::vector<std::uint8_t> pixels;
 
     // The memory the frame holds while it waits, roughly.
-    std::size_t bytes() const { return pixels.size() + bands.size() * sizeof(Band); }
+    std::size_t bytes() const {
+        return pixels.capacity() + bands.capacity() * sizeof(Band) + sizeof(QueuedFrame);
+    }
 };
 
 // Makes QueuedFrames from whole pictures of one size, against the last picture given, which

@@ -143,8 +143,9 @@ void PrintTo(const ScaleCase& c, std::ostream* os) {
 
 class RecorderFrames : public RecorderTest, public ::testing::WithParamInterface<ScaleCase> {};
 
-// Frame k shows the screen at k x 100 ms. Ticks at 100, 200, 300 and then only at 600 (two
-// merged away): frames 4 and 5 repeat frame 3, and the file keeps its nominal interval.
+// Frame k shows the screen at k x 100 ms, or at the tick that comes for it within the interval.
+// Ticks for frames 1, 2, 3 and then only at 600 (two merged away): frames 4 and 5 repeat frame 3,
+// and the file keeps its nominal interval.
 TEST_P(RecorderFrames, EachFrameShowsTheScreenAtItsTime) {
     const ScaleCase& c = GetParam();
     RecordingJob j = job(c.mode);
@@ -158,9 +159,10 @@ TEST_P(RecorderFrames, EachFrameShowsTheScreenAtItsTime) {
         ScaleImage(picture, c.scale, c.smoothing);
         return picture;
     };
+    at(90), recorder.tick(false); // before frame 1: nothing
     at(100), recorder.tick(false), expected.push_back(scaled(a));
-    at(190), recorder.tick(false), expected.push_back(scaled(a)); // a little early: still frame 2
-    at(240), recorder.tick(false); // nearer to frame 2 than to frame 3: nothing
+    at(280), recorder.tick(false), expected.push_back(scaled(a)); // late, but still frame 2
+    at(290), recorder.tick(false);                                // frame 3 is not due yet
     EXPECT_EQ(recorder.framesCaptured(), 2);
     const Bitmap b = showPicture(2);
     at(310), recorder.tick(false), expected.push_back(scaled(b));
@@ -200,12 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The video lasts as long as the recording: a stop long after the last tick repeats the last
-// frame up to the stop, rounded to the nearest frame.
+// frame up to the stop (the whole intervals elapsed).
 TEST_F(RecorderTest, TheStopFillsTheVideoUpToItsMoment) {
     const Bitmap a = showPicture(4);
     recorder.start(job(EncodeMode::During));
     at(100), recorder.tick(false);
-    at(1049), recorder.stop();
+    at(1099), recorder.stop();
     ASSERT_TRUE(recorder.waitEncodingDone(10s));
     const Decoded d = decodeFile(dir / "video.boa");
     EXPECT_EQ(d.count, 10);

@@ -16,15 +16,15 @@ using tvx::test::pattern;
 
 namespace {
 
-TEST(FrameClock, CountsTheFramesNearestToTheMoment) {
+TEST(FrameClock, CountsTheWholeIntervalsElapsed) {
     const FrameClock::Clock::time_point start{};
     const FrameClock clock(start, 100ms);
     struct Case {
         std::chrono::microseconds elapsed;
         std::int64_t due;
     } cases[] = {
-        {-5000us, 0},  {0us, 0},      {49999us, 0},  {50000us, 1},  {99000us, 1},
-        {149999us, 1}, {150000us, 2}, {600000us, 6}, {640000us, 6}, {3600000000us, 36000},
+        {-5000us, 0},  {0us, 0},      {99999us, 0},  {100000us, 1}, {150000us, 1},
+        {199999us, 1}, {200000us, 2}, {600000us, 6}, {690000us, 6}, {3600000000us, 36000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(clock.framesDue(start + c.elapsed), c.due) << c.elapsed.count();
@@ -41,7 +41,7 @@ TEST(QueuedFrame, KeepsOnlyTheChangedRowsAndRebuildsThePicture) {
     // Unchanged from the white start: nothing is kept.
     QueuedFrame frame = rows.changedRows(picture);
     EXPECT_TRUE(frame.bands.empty());
-    EXPECT_EQ(frame.bytes(), 0u);
+    EXPECT_TRUE(frame.pixels.empty());
 
     picture = pattern(width, height, 3);
     frame = rows.changedRows(picture);
