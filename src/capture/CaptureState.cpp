@@ -20,6 +20,23 @@ PhotoJob CaptureState::photoJob(std::uint32_t timerInterval) const {
     return job;
 }
 
+RecordingJob CaptureState::recordingJob(const std::string& dateName) const {
+    RecordingJob job;
+    job.target = target();
+    job.CaptureScale = CaptureScale;
+    job.smoothing = Settings.SmoothContractV ? Smoothing::On : Smoothing::Off;
+    job.drawCursor = Settings.DrawCursorVideo;
+    job.clickNotify = Settings.ClickNotify;
+    job.intervalMs = Settings.VideoTimer;
+    job.encode = Settings.VideoProc ? EncodeMode::During : EncodeMode::After;
+    // Format 0 is "none".
+    job.sound = Settings.RecordAudio && Settings.PCMFormat >= 1 &&
+                Settings.PCMFormat <= StandardFormatCount;
+    if (job.sound) job.soundFormat = StandardWaveFormat(Settings.PCMFormat);
+    job.place = {Settings.AutoSave.VideoPath, Settings.AutoSave.AudioPath, dateName, ""};
+    return job;
+}
+
 ShutterAction DecideShutter(const CaptureState& state, ShutterSender sender, bool optionsVisible) {
     if (optionsVisible) return ShutterAction::Nothing;
     if (state.Busy && sender == ShutterSender::TrayIcon) return ShutterAction::PopupTrayMenu;

@@ -2,6 +2,7 @@
 
 #include "capture/CaptureTarget.h"
 #include "capture/PhotoFlow.h"
+#include "capture/Recorder.h"
 #include "core/image/Geometry.h"
 #include "core/image/TFraction.h"
 #include "core/settings/TarvexSettings.h"
@@ -51,6 +52,12 @@ struct CaptureState {
     // saved in the photo directory. The photo is grabbed at the earliest HideDelay after the
     // shutter: what the timer has not waited of it is waited before the grab.
     PhotoJob photoJob(std::uint32_t timerInterval) const;
+    // The recording the shutter starts: the target at the capture scale, averaged when "Smooth
+    // Contraction" of videos is on, the cursor and frame interval of the video options, written
+    // while recording when "Process frames while recording" is on, with sound when "Record
+    // Audio" is on and a format is chosen; saved in the video and audio directories under
+    // dateName.
+    RecordingJob recordingJob(const std::string& dateName) const;
     // Whether a recording runs (as opposed to a photo being timed or grabbed).
     bool recording() const { return Busy && VideoMode; }
 };

@@ -1,4 +1,5 @@
 #include "Args.h"
+#include "CaptureArgs.h"
 #include "Command.h"
 
 #include "capture/PhotoFlow.h"
@@ -16,50 +17,6 @@ namespace tvx::cli {
 
 namespace {
 
-// Splits "a,b,c" into whole numbers; throws UsageError unless there are exactly `count`.
-std::vector<int> parseNumbers(const std::string& text, std::size_t count, const std::string& what) {
-    std::vector<int> numbers;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        numbers.push_back(
-            int(parseInteger(text.substr(start, comma - start), -1000000, 1000000, what)));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    if (numbers.size() != count)
-        throw UsageError{what + " needs " + std::to_string(count) + " numbers separated by commas"};
-    return numbers;
-}
-
-CaptureTarget parseTarget(const std::string& text) {
-    CaptureTarget target;
-    const auto colon = text.find(':');
-    const std::string kind = text.substr(0, colon);
-    const std::string value = colon == std::string::npos ? "" : text.substr(colon + 1);
-    if (kind == "desktop" && colon == std::string::npos) {
-        target.type = CaptureType::Desktop;
-    } else if (kind == "rect" && colon != std::string::npos) {
-        const auto n = parseNumbers(value, 4, "rect:L,T,R,B");
-        target.type = CaptureType::Rectangle;
-        target.CaptureRect = {n[0], n[1], n[2], n[3]};
-        if (target.CaptureRect.isEmpty())
-            throw UsageError{"rect:L,T,R,B needs R above L and B above T"};
-    } else if (kind == "control" && colon != std::string::npos) {
-        const auto n = parseNumbers(value, 2, "control:X,Y");
-        target.type = CaptureType::Control;
-        target.CapturePoint = {n[0], n[1]};
-    } else if (kind == "mouse" && colon != std::string::npos) {
-        target.type = CaptureType::AroundMouse;
-        int width = 0, height = 0;
-        parseSize(value, width, height);
-        target.CaptureSize = {width, height};
-    } else {
-        throw UsageError{"The target is desktop, rect:L,T,R,B, control:X,Y or mouse:WxH"};
-    }
-    return target;
-}
-
 // tvx has no window to hide: it waits by sleeping and says everything on its streams.
 class ShotHooks : public PhotoHooks {
 public:
@@ -68,15 +25,6 @@ public:
     }
     void message(const std::string& text) override { std::cerr << text << "\n"; }
 };
-
-// "N" enlarges N times, "1/N" contracts; N from 1 to 10, as the capture scale allows.
-void parseScale(const std::string& text, PhotoOptions& options) {
-    const std::string what = "The scale's N";
-    if (text.rfind("1/", 0) == 0)
-        options.CaptureScale = TFraction::Make(1, parseInteger(text.substr(2), 1, 10, what));
-    else
-        options.CaptureScale = TFraction::Make(parseInteger(text, 1, 10, what), 1);
-}
 
 // PhotoPath as the capture program resolves it at start: the stored directory, or the default
 // one under the user's temporary directory when the stored one cannot be made.
@@ -98,10 +46,8 @@ int runShot(const std::vector<std::string>& args) {
     PhotoJob job;
     PhotoOptions& options = job.options;
     options.target = parseTarget(parsed.value("--target").value_or("desktop"));
-    parseScale(parsed.value("--scale").value_or("1"), options);
-    const std::string smooth = parsed.value("--smooth").value_or("on");
-    if (smooth != "on" && smooth != "off") throw UsageError{"--smooth is on or off"};
-    options.smoothing = smooth == "on" ? Smoothing::On : Smoothing::Off;
+    options.CaptureScale = parseScale(parsed.value("--scale").value_or("1"));
+    options.smoothing = parseSmoothing(parsed.value("--smooth").value_or("on"));
     options.cursor = parsed.has("--cursor") ? CursorDrawing::Normal : CursorDrawing::None;
     job.waitMs =
         std::uint32_t(parseInteger(parsed.value("--wait").value_or("0"), 0, 3600000, "--wait"));

@@ -9,6 +9,8 @@
 #include "appshell/MakerAddresses.h"
 #include "appshell/Prompts.h"
 #include "capture/CaptureEngine.h"
+#include "capture/Recorder.h"
+#include "core/settings/DateFileName.h"
 
 #include "core/Error.h"
 #include "core/image/CaptureScale.h"
@@ -67,6 +69,12 @@ QString text(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// The encoding of a recording failed: while recording the option is the likely cause.
+constexpr const char* SaveFramesWhileRecordingError =
+    "There is an error while saving frames.\rUncheck \"Process frames while recording\" option "
+    "and try again.";
+constexpr const char* SaveFramesError = "There is an error while saving frames.";
+
 // The system's tick count: milliseconds of a steady clock, as a 32-bit count that wraps.
 std::uint32_t tickCount() {
     using namespace std::chrono;
@@ -121,7 +129,8 @@ QImage withGlyph(const QImage& face, const QImage& glyph) {
 
 TMainForm::TMainForm(const Environment& environment, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_env(environment),
-      m_photo(*environment.engine, *this), m_sound(std::make_unique<CaptureSound>()) {
+      m_photo(*environment.engine, *this), m_sound(std::make_unique<CaptureSound>()),
+      m_recorder(std::make_unique<Recorder>(*environment.engine, environment.soundRecorder)) {
     setWindowTitle(QStringLiteral("Tarvex3"));
     setWindowIcon(QIcon(QStringLiteral(":/tarvex/tarvex.png")));
     setFixedSize(cam::Width, cam::Height);
@@ -287,8 +296,13 @@ void TMainForm::createControls() {
     connect(Timer, &QTimer::timeout, this, guard(this, &TMainForm::TimerTimer));
     VideoTim = new QTimer(this);
     VideoTim->setInterval(100);
+    // Started anew for each frame, at the moment it is due: the frames follow the clock.
+    VideoTim->setSingleShot(true);
+    VideoTim->setTimerType(Qt::PreciseTimer);
+    connect(VideoTim, &QTimer::timeout, this, guard(this, &TMainForm::VideoTimTimer));
     FrameTim = new QTimer(this);
     FrameTim->setInterval(10);
+    connect(FrameTim, &QTimer::timeout, this, guard(this, &TMainForm::FrameTimTimer));
 }
 
 void TMainForm::createTray() {
@@ -594,7 +608,7 @@ void TMainForm::ShutButtonClick(ShutterSender sender) {
         TrayPopup->popup(QCursor::pos());
         return;
     case ShutterAction::StopRecording:
-        // FIXME: stops the recording, which comes with the recorder.
+        stopRecording();
         return;
     case ShutterAction::StartRecording: {
         Rect area;
@@ -613,7 +627,7 @@ void TMainForm::ShutButtonClick(ShutterSender sender) {
             return;
         // The around-mouse area follows the cursor from frame to frame; the others stay put.
         m_state.CurrentCaptureRect = area;
-        // FIXME: the recording starts here once the recorder exists.
+        startRecording();
         return;
     }
     case ShutterAction::StartPhoto:
@@ -641,6 +655,139 @@ void TMainForm::TimerTimer() {
     TrayIcon->SetCycleIcons(false);
     TrayIcon->SetIconIndex(int(TrayImage::Camera));
     m_photo.take(m_state.photoJob(std::uint32_t(Timer->interval())));
+}
+
+void TMainForm::startRecording() {
+    m_state.Busy = true;
+    m_state.WasVisible = hideWindows();
+    // One date name for the video and its sound.
+    const std::string dateName = DateFileName();
+    const RecordingJob job = m_state.recordingJob(dateName);
+    if (job.intervalMs < m_state.Settings.HideDelay)
+        waitRepainting(int(m_state.Settings.HideDelay - job.intervalMs));
+    try {
+        m_recorder->start(job);
+    } catch (const Error& error) {
+        // The target vanished meanwhile, or the file cannot be made: nothing was recorded.
+        backToIdle();
+        message(error.what());
+        return;
+    }
+    RecordStep(MainFormStep::StartVideoFile);
+    m_state.FramesEncoded = 0;
+    m_state.CurrentCaptureRect = m_recorder->area();
+    const std::string& video = m_recorder->videoFile();
+    m_state.CurrentVideoBase = video.substr(0, video.size() - 4); // without ".boa"
+    RecordLbl->show();
+    SavePro->setValue(0);
+    SavePro->show();
+    VideoDisplay->hide();
+    VideoDisplay->SetFileName(QString());
+    m_state.FramesCaptured = 0;
+    TrayIcon->SetCycleIcons(true);
+    TrayIcon->SetHint(QStringLiteral("Recording..."));
+    akePhoto1->setVisible(true); // "Stop Recording"
+    applyShortcutText();
+    TrayPopup->setDefaultAction(nullptr);
+    VideoDisplay->SetActivate(false);
+    m_state.MouseKeyDown = false;
+    // Named even when the sound could not start; the video goes on alone then.
+    m_state.CurrentAudioFile = m_recorder->audioFile();
+    m_state.StartTick = tickCount();
+    scheduleNextFrame();
+    if (job.encode == EncodeMode::During) FrameTim->start();
+}
+
+void TMainForm::scheduleNextFrame() {
+    using namespace std::chrono;
+    const auto left = m_recorder->nextFrameTime() - Recorder::Clock::now();
+    VideoTim->start(int(std::max<std::int64_t>(0, ceil<milliseconds>(left).count())));
+}
+
+void TMainForm::VideoTimTimer() {
+    RecordStep(MainFormStep::VideoTimTimer);
+    if (!m_state.Busy || m_recorder->state() != Recorder::State::Recording) return;
+    m_recorder->tick(m_state.MouseKeyDown);
+    m_state.FramesCaptured = m_recorder->framesCaptured();
+    scheduleNextFrame();
+}
+
+void TMainForm::stopRecording() {
+    VideoTim->stop();
+    // The sound file is complete after this; the frames due until now are queued.
+    m_recorder->stop();
+    m_state.FramesCaptured = m_recorder->framesCaptured();
+    m_state.Encoding = true;
+    backToIdle();
+    SavePro->setMaximum(std::max(1, m_state.FramesCaptured));
+    SavePro->setValue(m_recorder->framesEncoded());
+    QCoreApplication::processEvents();
+    RecordStep(MainFormStep::EncodeQueuedFrames);
+    FrameTim->start();
+}
+
+void TMainForm::FrameTimTimer() {
+    RecordStep(MainFormStep::FrameTimTimer);
+    const Recorder::State recorderState = m_recorder->state();
+    if (recorderState == Recorder::State::Idle) {
+        FrameTim->stop();
+        return;
+    }
+    m_state.FramesEncoded = m_recorder->framesEncoded();
+    SavePro->setValue(m_state.FramesEncoded);
+    const bool during = m_recorder->encodeMode() == EncodeMode::During;
+    if (recorderState == Recorder::State::Recording) {
+        if (!m_recorder->encodingError()) return;
+        // The frames cannot be written: the recording ends with the frames written so far.
+        VideoTim->stop();
+        FrameTim->stop();
+        m_recorder->abandon();
+        backToIdle();
+        finishVideo(true);
+        message(SaveFramesWhileRecordingError);
+        // FIXME: the options dialog opens on its "Video" page here, once it exists.
+        OptionsButtonClick();
+        return;
+    }
+    if (!m_recorder->encodingDone()) return;
+    FrameTim->stop();
+    const auto error = m_recorder->encodingError();
+    m_recorder->release();
+    m_state.Encoding = false;
+    finishVideo(error.has_value());
+    if (!error) return;
+    if (during) {
+        message(SaveFramesWhileRecordingError);
+        OptionsButtonClick();
+    } else {
+        message(SaveFramesError);
+    }
+}
+
+void TMainForm::finishVideo(bool failed) {
+    m_state.Encoding = false;
+    VideoDisplay->SetFileName(text(m_state.CurrentVideoBase + ".boa"));
+    RecordLbl->hide();
+    SavePro->hide();
+    SavePro->setValue(0);
+    VideoDisplay->setVisible(m_state.VideoMode);
+    DisplayPhoto->setVisible(!m_state.VideoMode);
+    // After a failure the window is shown whatever it was before.
+    if (failed) show();
+    // FIXME: when the window was hidden, the preview popup shows the video, once it exists.
+    playVideoDisplayIfShown();
+}
+
+void TMainForm::waitForEncoding() {
+    if (m_recorder->state() == Recorder::State::Idle) return;
+    if (!m_recorder->encodingDone()) show(); // the progress is on the camera window
+    while (m_recorder->state() == Recorder::State::Encoding && !m_recorder->encodingDone()) {
+        SavePro->setValue(m_recorder->framesEncoded());
+        // The window repaints, but takes no command meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        m_recorder->waitEncodingDone(std::chrono::milliseconds(20));
+    }
+    FrameTimTimer();
 }
 
 bool TMainForm::hideWindows() {
@@ -740,6 +887,8 @@ void TMainForm::MinimizeButtonClick() {
 void TMainForm::Exit1Click() {
     RecordStep(MainFormStep::Exit1Click);
     if (m_state.recording()) ShutButtonClick(ShutterSender::TrayMenu);
+    // The program ends only once the video is complete.
+    waitForEncoding();
     close();
 }
 
@@ -801,8 +950,9 @@ void TMainForm::ApplicationEventsException(const std::string& message) {
     VideoTim->stop();
     FrameTim->stop();
     show();
-    // FIXME: a running recorder stops and the recording's objects are released here, with the
-    // recorder.
+    // The sound stops, the queued frames are dropped and the file keeps the frames written.
+    m_recorder->abandon();
+    m_state.Encoding = false;
     backToIdle();
     RecordLbl->hide();
     SaveLbl->hide();
@@ -821,6 +971,11 @@ void TMainForm::ApplicationEventsException(const std::string& message) {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
+    guarded([&] {
+        // A recording, or the writing of its frames, ends before the program does.
+        if (m_state.recording()) stopRecording();
+        waitForEncoding();
+    });
     guarded([&] {
         RecordStep(MainFormStep::FormClose);
         m_state.Settings.CaptureProLeft = pos().x();

@@ -25,6 +25,8 @@ class ClickLabel;
 class NotificationIcon;
 class PictureBox;
 class Prompts;
+class Recorder;
+class SoundRecorder;
 class SettingsStore;
 class TBOADisplay;
 class TImageButton;
@@ -50,6 +52,8 @@ public:
         bool newShell = true;         // the notification area shows messages of its own
         // Whether a notification area is there right now; empty: ask the desktop.
         std::function<bool()> trayAvailable;
+        // Records the sound of videos; null records them without sound.
+        SoundRecorder* soundRecorder = nullptr;
     };
 
     explicit TMainForm(const Environment& environment, QWidget* parent = nullptr);
@@ -59,6 +63,8 @@ public:
     const CaptureState& state() const { return m_state; }
     // The path of the last photo saved, empty before the first.
     const std::string& lastPhotoFile() const { return m_lastPhotoFile; }
+    // The recorder of the window's videos.
+    Recorder& recorder() { return *m_recorder; }
 
     // The window leaves the screen for the notification area, or is minimised when there is no
     // notification area (none on this desktop, or it went away): a hidden window would then be
@@ -84,6 +90,8 @@ public:
     void ShutButtonClick(ShutterSender sender);
     void StartPhotoTiming();
     void TimerTimer();
+    void VideoTimTimer();
+    void FrameTimTimer();
     void CopyButtonClick();
     void ManagerButtonClick();
     void OptionsButtonClick();
@@ -185,6 +193,16 @@ private:
     // Takes every hint of the program off the screen at once (the controls' and the tray icon's
     // tooltips): they must not be in a photo. Returns whether one was showing.
     static bool hideHints();
+    // A recording starts (after the large-area question) and stops.
+    void startRecording();
+    void stopRecording();
+    // The file of the stopped recording is closed: the display shows it.
+    void finishVideo(bool failed);
+    // Frames of a stopped recording are still being written: waits for them with the progress
+    // showing, so that the program never ends with a file half-written.
+    void waitForEncoding();
+    // Starts the frame timer for the next frame due.
+    void scheduleNextFrame();
 
     // The photo flow's window side.
     bool hideWindows() override;
@@ -203,6 +221,7 @@ private:
     CaptureState m_state;
     PhotoFlow m_photo;
     std::unique_ptr<CaptureSound> m_sound;
+    std::unique_ptr<Recorder> m_recorder;
     QImage m_shutterUp; // the shutter's own up bitmap, kept for blinking
     int m_shutBtnTimerTag = 0;
     std::string m_lastPhotoFile;

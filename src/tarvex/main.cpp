@@ -13,6 +13,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/settings/UserDirectories.h"
 #include "core/text/StandardOptions.h"
+#include "platform/services/sound/SoundSystem.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
     environment.programDirectory = tvx::ProgramDirectory();
     environment.tempDir = tvx::FindTempDir(environment.programDirectory);
     environment.newShell = tvx::NotificationIcon::supportsMessages();
+    // One connection to the sound server for the program's run; without a server, videos are
+    // recorded alone and the recorder says why.
+    const std::unique_ptr<tvx::SoundSystem> soundSystem = tvx::SoundSystem::open("Tarvex");
+    environment.soundRecorder = &soundSystem->recorder();
     tvx::TMainForm form(environment);
     prompts.setOwner(&form);
     QObject::connect(&form, &tvx::TMainForm::formClosed, &app, &QCoreApplication::quit);

@@ -343,6 +343,12 @@ void TBOA::WriteFrame(const tvx::Bitmap& picture) {
     ++m_frameIndex;
 }
 
+void TBOA::FlushWrite() {
+    if (m_mode != TBOAMode::Writing)
+        throw Error("BOA data is not open for writing");
+    m_compressor->flush();
+}
+
 void TBOA::CloseWrite() {
     // The object ends closed and the compressor is dropped even when its last write fails.
     std::unique_ptr<DeflateStream> compressor = std::move(m_compressor);

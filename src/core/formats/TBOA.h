@@ -90,6 +90,9 @@ public:
     void OpenWrite();
     // The picture must be Width x Height.
     void WriteFrame(const tvx::Bitmap& picture);
+    // Makes every frame written so far readable from the stream as it is (a zlib sync flush at
+    // this frame boundary), so that a writer cut off later leaves data that decodes up to here.
+    void FlushWrite();
     void CloseWrite();
 
 private:

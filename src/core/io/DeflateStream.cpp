@@ -54,6 +54,13 @@ std::int64_t DeflateStream::seek(std::int64_t offset, SeekOrigin origin) {
     throw Error("Stream seek error");
 }
 
+void DeflateStream::flush() {
+    if (m_finished)
+        throw StreamWriteError();
+    flushInput();
+    compress(nullptr, 0, Z_SYNC_FLUSH);
+}
+
 void DeflateStream::finish() {
     if (m_finished)
         return;

@@ -30,6 +30,10 @@ public:
     // Only reports the position (bytes taken in so far).
     std::int64_t seek(std::int64_t offset, SeekOrigin origin) override;
 
+    // Ends the compressed data written so far at a byte boundary (zlib's sync flush) and hands
+    // it to the destination: a reader of the destination can then inflate all of it, even if
+    // nothing more is ever written. Costs a few bytes; the stream goes on after it.
+    void flush();
     void finish();
 
 private:
