@@ -28,6 +28,7 @@ class SettingsStore;
 class TBOADisplay;
 class TImageButton;
 class TImageShape;
+class TOptionsForm;
 class TXoltMenu;
 class TXoltShadowButton;
 
@@ -127,6 +128,7 @@ public:
     QAction* Help1;
     QAction* Exit1;
     TXoltMenu* MenuChanger;
+    TOptionsForm* OptionsForm = nullptr;
     QAction* CloseAct;
     QAction* HideAct;
     QAction* HelpAct;
@@ -166,6 +168,8 @@ private:
     // caption of the camera mode.
     void backToIdle();
     bool optionsVisible() const;
+    // The options dialog's OK changed the settings: what shows them follows at once.
+    void optionsApplied();
 
     // The photo flow's window side.
     bool hideWindows() override;
