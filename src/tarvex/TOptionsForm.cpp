@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -182,6 +183,8 @@ void TOptionsForm::createControls() {
     connect(AudioAVIWAV, &QCheckBox::clicked, this, guard(this, &TOptionsForm::AudioAVIWAVClick));
     connect(VideoFrameRate, &QSpinBox::valueChanged, this,
             guard(this, &TOptionsForm::VideoFrameRateClick));
+    connect(VideoFrameRate, &QSpinBox::textChanged, this,
+            guard(this, &TOptionsForm::VideoRateChange));
     connect(ShutShort, &ShortcutEdit::shortcutTyped, this,
             guard(this, &TOptionsForm::ShutShortKeyDown));
     connect(PhotoSoundBrows, &QPushButton::clicked, this,
@@ -214,13 +217,15 @@ OptionsTab TOptionsForm::currentTab() const {
 }
 
 void TOptionsForm::showEvent(QShowEvent* event) {
-    guarded([this] {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - rect().center());
-        }
-        FormShow();
-    });
+    // A dialog brought back from being minimized keeps what the user has edited.
+    if (!event->spontaneous())
+        guarded([this] {
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                move(area.center() - rect().center());
+            }
+            FormShow();
+        });
     QDialog::showEvent(event);
 }
 
@@ -329,6 +334,11 @@ void TOptionsForm::AudioAVIWAVClick() {
 
 void TOptionsForm::VideoFrameRateClick() {
     RecordStep(OptionsFormStep::VideoFrameRateClick);
+    VideoSpeed->setText(text(VideoSpeedText(VideoFrameRate->value(), decimalSeparator())));
+}
+
+void TOptionsForm::VideoRateChange() {
+    RecordStep(OptionsFormStep::VideoRateChange);
     VideoSpeed->setText(text(VideoSpeedText(VideoFrameRate->value(), decimalSeparator())));
 }
 

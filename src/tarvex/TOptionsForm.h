@@ -59,7 +59,9 @@ public:
     void AudioRecordClick();
     void VideoAVIWAVClick();
     void AudioAVIWAVClick();
+    // The up-down's value and the edit's text changed; both recompute the speed label.
     void VideoFrameRateClick();
+    void VideoRateChange();
     void ShutShortKeyDown();
     void PhotoSoundBrowsClick();
     void SnLblClick();
