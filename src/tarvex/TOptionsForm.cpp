@@ -242,7 +242,8 @@ void TOptionsForm::FormShow() {
     RecordStep(OptionsFormStep::FormShow);
     if (!KeepOptionsTab) PageControl->setCurrentIndex(int(OptionsTab::Program));
     KeepOptionsTab = false;
-    load(OptionsValues::Load(m_settings, m_env.store->runEntryExists()));
+    m_loaded = OptionsValues::Load(m_settings, m_env.store->runEntryExists());
+    load(m_loaded);
 }
 
 void TOptionsForm::load(const OptionsValues& v) {
@@ -276,7 +277,9 @@ OptionsValues TOptionsForm::values() const {
     v.ProStartUp = ProStartUp->isChecked();
     v.ProMinimized = ProMinimized->isChecked();
     v.ProFlashRect = ProFlashRect->isChecked();
-    v.ProCapCol = ProCapCol->selected();
+    // A stored colour that the list does not hold shows no item; it stays as it is rather than
+    // turning into whatever an empty list reports.
+    v.ProCapCol = ProCapCol->currentIndex() >= 0 ? ProCapCol->selected() : m_loaded.ProCapCol;
     v.ProHideDelay = ProHideDelay->value();
     v.ShutShort = ShutShort->text().toStdString();
     v.PhotoCursor = PhotoCursor->isChecked();

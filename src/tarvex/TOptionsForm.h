@@ -118,6 +118,7 @@ private:
 
     TarvexSettings& m_settings;
     Environment m_env;
+    OptionsValues m_loaded; // what the controls showed when the dialog opened
 };
 
 } // namespace tvx

@@ -1,6 +1,7 @@
 #include "core/settings/AutoSaveOptions.h"
 
 #include "core/settings/EnsureDirectory.h"
+#include "core/settings/UserDirectories.h"
 
 #include <algorithm>
 
@@ -12,11 +13,11 @@ std::int32_t clamped(std::int64_t value, NumberRange range) {
     return std::int32_t(std::clamp(value, range.low, range.high));
 }
 
-// A directory to append file names to; a path ending in "\" is taken as the user typed it, so a
-// name from another system's habits is not given a second separator.
+// A directory that file names are appended to. Only "/" separates: a final "\" is part of the
+// directory's name here, and a path ending in it without a "/" would put the captures beside
+// the directory, under names beginning with it.
 std::string directoryPath(const std::string& path) {
-    if (path.empty() || path.back() == '/' || path.back() == '\\') return path;
-    return path + '/';
+    return WithTrailingSeparator(path);
 }
 
 } // namespace

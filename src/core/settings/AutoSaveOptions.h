@@ -37,7 +37,7 @@ struct AutoSaveOptions {
     // that cannot be: its message. Directories made before a failure stay.
     std::optional<std::string> checkDirectories() const;
 
-    // Into the settings: each path ending in "/" (unless it already ends in "/" or "\"), then the
+    // Into the settings: each path ending in "/" (one is appended unless it is there), then the
     // retention period.
     void apply(AutoSaveSettings& settings) const;
 

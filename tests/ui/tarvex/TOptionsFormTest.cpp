@@ -282,6 +282,28 @@ private slots:
         QCOMPARE(key->value("VideoPath")->asText(), withSlash(path("clips")));
     }
 
+    void colourNotInTheListIsKept_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("choice"); // item index chosen, -1 for none
+        QTest::addColumn<int>("kept");
+        QTest::newRow("custom colour untouched") << 0x123456 << -1 << 0x123456;
+        QTest::newRow("custom colour replaced") << 0x123456 << 12 << 0xFF0000;
+        QTest::newRow("listed colour") << 0x00FF00 << -1 << 0x00FF00;
+    }
+    void colourNotInTheListIsKept() {
+        QFETCH(int, stored);
+        QFETCH(int, choice);
+        QFETCH(int, kept);
+        m_settings.CaptureRectColor = stored;
+        TOptionsForm& form = makeForm();
+        withDialog([&] { return form.showOptions(); },
+                   [&] {
+                       if (choice >= 0) form.ProCapCol->setCurrentIndex(choice);
+                       form.OK->click();
+                   });
+        QCOMPARE(m_settings.CaptureRectColor, kept);
+    }
+
     void failedChecksKeepTheDialogOpen_data() {
         QTest::addColumn<QString>("message");
         QTest::newRow("photo") << "Could not create Photo Path.";

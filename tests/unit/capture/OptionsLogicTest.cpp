@@ -175,8 +175,8 @@ TEST(OptionsLogic, TypedPathsAreMadeAndStoredAsDirectories) {
     ScratchDir dir;
     dir.write("file", "not a directory");
     OptionsValues values = OptionsValues::Load(settingsIn(dir), false);
-    // A path whose parent exists, without a final separator; one with a backslash at its end is
-    // stored as typed.
+    // A path whose parent exists, without a final separator; a backslash at the end is part of a
+    // directory's name here, so it is a directory of its own and gets its separator.
     values.AutoSave.PhotoPath = dir / "shots/today";
     values.AutoSave.VideoPath = dir / "clips\\";
     values.AutoSave.AudioPath = dir / "file/sound";
@@ -189,7 +189,7 @@ TEST(OptionsLogic, TypedPathsAreMadeAndStoredAsDirectories) {
     TarvexSettings settings = settingsIn(dir);
     values.apply(settings);
     EXPECT_EQ(settings.AutoSave.PhotoPath, dir / "shots/today/");
-    EXPECT_EQ(settings.AutoSave.VideoPath, dir / "clips\\");
+    EXPECT_EQ(settings.AutoSave.VideoPath, dir / "clips\\/");
     EXPECT_EQ(settings.AutoSave.AudioPath, dir / "sound/");
 }
 
