@@ -1,5 +1,7 @@
 #include "appshell/DialogPrompts.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace tvx {
@@ -40,6 +42,34 @@ Prompts::Answer DialogPrompts::question(const QString& text, Icon icon) {
                     parentForBox());
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+std::optional<QString> DialogPrompts::chooseFile(const QString& fileName, const QString& filter) {
+    QFileDialog dialog(parentForBox(), m_title);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(filter);
+    dialog.setSizeGripEnabled(true);
+    const QFileInfo start(fileName);
+    if (!fileName.isEmpty()) {
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> DialogPrompts::chooseDirectory(const QString& instruction,
+                                                      const QString& directory) {
+    QFileDialog dialog(parentForBox(), QStringLiteral("Browse for Folder"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Qt's own dialog, so the instruction has a place to show.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::LookIn, instruction);
+    if (!directory.isEmpty()) dialog.setDirectory(directory);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace tvx

@@ -17,6 +17,9 @@ public:
 
     void message(const QString& text, Icon icon) override;
     Answer question(const QString& text, Icon icon) override;
+    std::optional<QString> chooseFile(const QString& fileName, const QString& filter) override;
+    std::optional<QString> chooseDirectory(const QString& instruction,
+                                           const QString& directory) override;
 
 private:
     QWidget* parentForBox() const;

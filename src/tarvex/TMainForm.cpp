@@ -3,6 +3,7 @@
 #include "CameraLayout.h"
 #include "CaptureSound.h"
 #include "NotificationIcon.h"
+#include "TOptionsForm.h"
 #include "TarvexSteps.h"
 #include "TrayStatus.h"
 #include "appshell/ExceptionEdge.h"
@@ -441,8 +442,14 @@ void TMainForm::FormCreate() {
         settings.AutoSave.purgeOldFiles(LocalDate::today());
     else
         m_env.prompts->message(text(std::string(AutoSaveDirsFailedMessage)), Prompts::Icon::Error);
-    // FIXME: the options dialog opens by itself when the directories failed, once it exists;
-    // the global input watch announces itself to its hook host here.
+    OptionsForm = new TOptionsForm(
+        m_state.Settings, {m_env.prompts, m_env.store, m_env.programDirectory + "Tarvex"}, this);
+    connect(OptionsForm, &TOptionsForm::applied, this, guard(this, &TMainForm::optionsApplied));
+    // The dialog opens once the start-up has ended, so the window can finish its own setup.
+    if (settings.AutoSaveDirsFailed)
+        QTimer::singleShot(0, this,
+                           guard([this] { OptionsForm->ShowOptionsOnTab(OptionsTab::AutoSave); }));
+    // FIXME: the global input watch announces itself to its hook host here.
     TrayIcon->SetIconVisible(true);
 }
 
@@ -473,8 +480,16 @@ void TMainForm::backToIdle() {
 }
 
 bool TMainForm::optionsVisible() const {
-    // FIXME: the options dialog's visibility, once it exists.
-    return false;
+    return OptionsForm && OptionsForm->isVisible();
+}
+
+void TMainForm::optionsApplied() {
+    const TarvexSettings& settings = m_state.Settings;
+    applyShortcutText();
+    Timer->setInterval(int(std::min<std::uint32_t>(settings.PhotoTimer, INT32_MAX)));
+    VideoTim->setInterval(int(std::min<std::uint32_t>(settings.VideoTimer, INT32_MAX)));
+    // FIXME: a frame that does not flash takes CaptureRectColor at once, once the target frame
+    // window exists. The capture sound reads its file when it plays.
 }
 
 bool TMainForm::trayAvailable() const {
@@ -745,8 +760,8 @@ void TMainForm::FrameTimTimer() {
         backToIdle();
         finishVideo(true);
         message(SaveFramesWhileRecordingError);
-        // FIXME: the options dialog opens on its "Video" page here, once it exists.
-        OptionsButtonClick();
+        // Where "Process frames while recording" is found.
+        if (!optionsVisible()) OptionsForm->ShowOptionsOnTab(OptionsTab::Video);
         return;
     }
     if (!m_recorder->encodingDone()) return;
@@ -863,10 +878,12 @@ void TMainForm::ManagerButtonClick() {
     QProcess::startDetached(text(m_env.programDirectory + "Manager"), {});
 }
 
-// FIXME: the options dialog, the help window and the save command come with their windows.
 void TMainForm::OptionsButtonClick() {
     RecordStep(MainFormStep::OptionsButtonClick);
+    if (!optionsVisible()) OptionsForm->showOptions();
 }
+
+// FIXME: the help window and the save command come with their windows.
 void TMainForm::HelpButtonClick() {
     RecordStep(MainFormStep::HelpButtonClick);
 }

@@ -31,6 +31,7 @@ class SettingsStore;
 class TBOADisplay;
 class TImageButton;
 class TImageShape;
+class TOptionsForm;
 class TXoltMenu;
 class TXoltShadowButton;
 
@@ -147,6 +148,7 @@ public:
     QAction* Help1;
     QAction* Exit1;
     TXoltMenu* MenuChanger;
+    TOptionsForm* OptionsForm = nullptr;
     QAction* CloseAct;
     QAction* HideAct;
     QAction* HelpAct;
@@ -203,6 +205,8 @@ private:
     void waitForEncoding();
     // Starts the frame timer for the next frame due.
     void scheduleNextFrame();
+    // The options dialog's OK changed the settings: what shows them follows at once.
+    void optionsApplied();
 
     // The photo flow's window side.
     bool hideWindows() override;
