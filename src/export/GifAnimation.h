@@ -17,47 +17,55 @@ namespace tvx {
 // "NETSCAPE2.0" extension with a loop count of 0 (for ever); every frame has a graphic control
 // extension with the delay GifDelay(interval) and no disposal method.
 //
-// Frames are compressed as they come, so only the compressed animation and the previous
-// picture are held. A frame after the first is stored as the rectangle around its changed
-// pixels (one pixel when nothing changed), which the decoder draws over the previous frame: the
-// same picture as a whole frame, in a fraction of the time and size.
+// A frame after the first is stored as the rectangle around its changed pixels, in which the
+// pixels that did not change are transparent (one transparent pixel when nothing changed); a
+// viewer draws it over the frame before and shows the same picture a whole frame would give,
+// which costs many times the time and size.
+//
+// Frames are reduced and compressed on worker threads (one for each processor) while the
+// caller reads the next ones, and written in their order. Only the compressed animation, the
+// previous picture and the few frames in work are held.
 class GifAnimation {
 public:
-    GifAnimation() = default;
+    GifAnimation();
+    ~GifAnimation();
     GifAnimation(const GifAnimation&) = delete;
     GifAnimation& operator=(const GifAnimation&) = delete;
 
     // Drops the animation held from before, if any (a cancelled export leaves one).
     void BeginGifAnimation();
-    // Adds the picture as the next frame, opaque. Returns the frame's index. The first frame
-    // sets the animation's size; later ones must have it (Error otherwise).
+    // Adds the picture as the next frame, shown opaque (only its unchanged pixels are stored
+    // as transparent). Returns the frame's index. The first frame sets the animation's size;
+    // later ones must have it (Error otherwise).
     int AddGifFrame(const Bitmap& picture, std::int32_t interval);
     // Adds a frame whose pixels of exactly colour are the unchanged ones: they get an entry of
     // their own, which is made transparent when FindUsedPaletteIndex finds it (pixels that
     // changed to that very colour are transparent too). Returns the frame's index.
     int AddGifFrameTransparent(const Bitmap& picture, TColor colour, std::int32_t interval);
     // Hands over the finished animation and holds none any more. Throws Error when it has no
-    // frame.
+    // frame, or the error a frame met.
     TGIFImage EndGifAnimation();
 
     bool Active() const { return m_started; }
     int FrameCount() const { return m_frames; }
     // libimagequant's speed for the frames' palettes, 1 (best) to 10 (fastest).
     void setSpeed(int speed) { m_speed = speed; }
-    // The frame images written last, for tests and FindUsedPaletteIndex's callers.
-    const GifFrameImage& LastFrame() const { return m_last; }
+    // Frames reduced at once; 0: one for each processor, 1: on the caller's thread.
+    void setThreads(int threads) { m_threads = threads; }
 
 private:
-    int addFrame(const Bitmap& picture, const Rect& region, const GifQuantizeOptions& options,
-                 std::int32_t interval, bool transparent);
+    struct Work;
+    int addFrame(const Bitmap& picture, Rect region, std::optional<TColor> key, bool unchanged,
+                 std::int32_t interval);
     void start(const Bitmap& picture);
+    void drop();
 
     bool m_started = false;
-    std::unique_ptr<GifEncoder> m_encoder;
+    std::unique_ptr<Work> m_work;
     Bitmap m_previous; // the picture the frames so far show
-    GifFrameImage m_last;
     int m_frames = 0;
     int m_speed = 4;
+    int m_threads = 0;
 };
 
 // The index of the first entry of the frame's palette that equals colour and that a pixel of

@@ -93,6 +93,25 @@ void GifEncoder::putImage(const GifFrameImage& image, bool local) {
         check(EGifPutLine(m_gif, row, image.Width));
 }
 
+void GifEncoder::putCompressedImage(const std::vector<std::uint8_t>& block) {
+    // giflib writes straight through output(), so bytes appended between its calls stand
+    // where the image would have.
+    m_bytes.insert(m_bytes.end(), block.begin(), block.end());
+}
+
+std::vector<std::uint8_t> GifEncoder::CompressImage(const GifFrameImage& image) {
+    // A file of just this image: header and screen descriptor (13 bytes, no global table),
+    // the image, the trailer (1 byte). The image's bytes are what lies between.
+    constexpr std::size_t HeaderSize = 6 + 7;
+    GifEncoder scratch(image.Left + image.Width, image.Top + image.Height);
+    const std::size_t start = scratch.size();
+    scratch.putImage(image, true);
+    std::vector<std::uint8_t> bytes = scratch.finish();
+    if (start != HeaderSize || bytes.size() < HeaderSize + 1)
+        throw Error("GIF error: unexpected file layout");
+    return std::vector<std::uint8_t>(bytes.begin() + std::ptrdiff_t(HeaderSize), bytes.end() - 1);
+}
+
 std::vector<std::uint8_t> GifEncoder::finish() {
     int error = 0;
     GifFileType* gif = m_gif;

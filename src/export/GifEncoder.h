@@ -28,6 +28,12 @@ public:
     void putGraphicControl(std::uint16_t delay, int transparentIndex, int disposal = 0);
     // An image with its own colour table, or with the global one when local is false.
     void putImage(const GifFrameImage& image, bool local);
+    // An image block made by CompressImage: the same bytes putImage(image, true) writes.
+    void putCompressedImage(const std::vector<std::uint8_t>& block);
+
+    // The image descriptor, local colour table and LZW data of an image, on its own: images
+    // can so be compressed on several threads and written in order.
+    static std::vector<std::uint8_t> CompressImage(const GifFrameImage& image);
 
     // Writes the trailer and hands over the whole file.
     std::vector<std::uint8_t> finish();

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include <libimagequant.h>
@@ -28,6 +29,57 @@ void check(liq_error error) {
                     std::to_string(int(error)) + ")");
 }
 
+// A part of 256 colours or fewer (counting the entry of the pixels kept apart): every colour
+// gets an entry and every pixel its own colour, so there is no error for dithering to spread.
+// Screen pictures often are such, and this costs a fraction of a real reduction. False, with
+// the frame untouched, for more colours.
+bool exactPalette(const std::vector<std::uint8_t>& rgba, const std::optional<TColor>& separate,
+                  GifFrameImage& frame) {
+    const std::size_t opaqueLimit = separate ? 255 : 256;
+    constexpr std::size_t Slots = 1024; // open addressing, at most a quarter full
+    std::array<std::uint32_t, Slots> keys{};
+    std::array<std::uint8_t, Slots> values{};
+    std::vector<TColor> palette;
+    std::vector<std::uint8_t> indices(rgba.size() / 4);
+    std::size_t opaque = 0;
+    int apartIndex = -1;
+    std::uint32_t lastKey = 0;
+    std::uint8_t lastIndex = 0;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        if (p[3] == 0) {
+            if (apartIndex < 0) {
+                apartIndex = int(palette.size());
+                palette.push_back(*separate);
+            }
+            indices[i] = std::uint8_t(apartIndex);
+            continue;
+        }
+        // 1 << 24 marks a used slot, so that black is a key too.
+        const std::uint32_t key =
+            1u << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+        if (key != lastKey) {
+            std::size_t slot = (key * 2654435761u >> 22) & (Slots - 1);
+            while (keys[slot] != 0 && keys[slot] != key)
+                slot = (slot + 1) & (Slots - 1);
+            if (keys[slot] == 0) {
+                if (opaque == opaqueLimit) return false;
+                ++opaque;
+                keys[slot] = key;
+                values[slot] = std::uint8_t(palette.size());
+                palette.push_back(RGB(p[0], p[1], p[2]));
+            }
+            lastKey = key;
+            lastIndex = values[slot];
+        }
+        indices[i] = lastIndex;
+    }
+    frame.Palette = std::move(palette);
+    frame.Indices = std::move(indices);
+    frame.SeparateIndex = apartIndex;
+    return true;
+}
+
 } // namespace
 
 GifFrameImage QuantizeForGif(const Bitmap& picture, const Rect& region,
@@ -43,20 +95,31 @@ GifFrameImage QuantizeForGif(const Bitmap& picture, const Rect& region,
     // libimagequant reads RGBA; a key colour's pixels become fully transparent, which it keeps
     // in an entry of their own and never mixes with opaque pixels when it dithers.
     const bool keyed = options.keyColour.has_value();
-    const std::uint8_t keyRed = keyed ? GetRValue(*options.keyColour) : 0;
-    const std::uint8_t keyGreen = keyed ? GetGValue(*options.keyColour) : 0;
-    const std::uint8_t keyBlue = keyed ? GetBValue(*options.keyColour) : 0;
+    const std::uint8_t key[3] = {keyed ? GetBValue(*options.keyColour) : std::uint8_t(0),
+                                 keyed ? GetGValue(*options.keyColour) : std::uint8_t(0),
+                                 keyed ? GetRValue(*options.keyColour) : std::uint8_t(0)};
+    std::optional<TColor> separate = options.keyColour;
     std::vector<std::uint8_t> rgba(pixels * 4);
     std::uint8_t* out = rgba.data();
     for (int y = region.Top; y < region.Bottom; ++y) {
         const std::uint8_t* in = picture.pixel(region.Left, y);
+        const std::uint8_t* before =
+            options.unchangedFrom ? options.unchangedFrom->pixel(region.Left, y) : nullptr;
         for (std::size_t x = 0; x < width; ++x, in += 3, out += 4) {
             out[0] = in[2];
             out[1] = in[1];
             out[2] = in[0];
-            out[3] = keyed && in[2] == keyRed && in[1] == keyGreen && in[0] == keyBlue ? 0 : 255;
+            bool apart = keyed && std::memcmp(in, key, 3) == 0;
+            if (before) {
+                apart = std::memcmp(in, before, 3) == 0;
+                before += 3;
+                if (apart && !separate) separate = RGB(in[2], in[1], in[0]);
+            }
+            out[3] = apart ? 0 : 255;
         }
     }
+
+    if (exactPalette(rgba, separate, frame)) return frame;
 
     std::unique_ptr<liq_attr, DestroyAttr> attr(liq_attr_create());
     if (!attr) throw Error("Out of memory");
@@ -76,20 +139,20 @@ GifFrameImage QuantizeForGif(const Bitmap& picture, const Rect& region,
 
     const liq_palette* palette = liq_get_palette(result.get());
     frame.Palette.resize(palette->count);
-    int keyIndex = -1;
+    int& apartIndex = frame.SeparateIndex;
     std::array<std::uint8_t, 256> remap{};
     bool remapNeeded = false;
     for (unsigned i = 0; i < palette->count; ++i) {
         const liq_color& c = palette->entries[i];
         remap[i] = std::uint8_t(i);
-        if (keyed && c.a == 0) {
-            // The key colour's entry; should the quantizer have split the transparent pixels,
-            // they all go to the first such entry.
-            if (keyIndex < 0)
-                keyIndex = int(i);
+        if (separate && c.a == 0) {
+            // The entry of the pixels kept apart; should the quantizer have split them, they
+            // all go to the first such entry.
+            if (apartIndex < 0)
+                apartIndex = int(i);
             else
-                remap[i] = std::uint8_t(keyIndex), remapNeeded = true;
-            frame.Palette[i] = *options.keyColour;
+                remap[i] = std::uint8_t(apartIndex), remapNeeded = true;
+            frame.Palette[i] = *separate;
             continue;
         }
         TColor colour = RGB(c.r, c.g, c.b);

@@ -20,6 +20,9 @@ struct GifFrameImage {
     int Height = 0;
     std::vector<TColor> Palette;
     std::vector<std::uint8_t> Indices;
+    // The entry of the pixels kept out of the colour reduction (see GifQuantizeOptions); -1
+    // when there were none.
+    int SeparateIndex = -1;
 };
 
 enum class GifDithering { None, FloydSteinberg };
@@ -32,6 +35,9 @@ struct GifQuantizeOptions {
     // palette entry of exactly this colour that no other pixel uses, and no dithering error
     // spreads from or into them.
     std::optional<TColor> keyColour;
+    // Pixels equal to the pixel at the same place in this picture (of the same size) are kept
+    // out the same way; their entry's colour is that of the first of them.
+    const Bitmap* unchangedFrom = nullptr;
 };
 
 // Reduces the part of the picture inside region (which must lie within it) to an optimal

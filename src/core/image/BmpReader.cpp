@@ -46,10 +46,16 @@ Bitmap readBmp(Stream& in) {
     if (planes != 1 || width <= 0 || signedHeight == 0 || signedHeight == INT32_MIN) reader.fail();
     if (bitCount != 24 && bitCount != 32)
         throw Error(unsupported("has " + std::to_string(bitCount) + " bits per pixel"));
-    // 32-bit pictures with bit fields are fine as long as the masks are the usual ones, which
-    // the loop below cannot check cheaply; they are refused, as are compressed ones.
-    if (compression != BiRgb)
-        throw Error(unsupported(compression == BiBitfields ? "has colour masks" : "is compressed"));
+    if (compression == BiBitfields && bitCount == 32) {
+        // The colour masks follow the 40 bytes of the header (in a V4 or V5 header they are its
+        // next fields): only the usual layout, blue, green, red from the low byte, reads as is.
+        reader.skip(start + std::int64_t(FileHeaderSize + InfoHeaderSize) - reader.position());
+        const std::uint32_t red = reader.u32(), green = reader.u32(), blue = reader.u32();
+        if (red != 0x00FF0000 || green != 0x0000FF00 || blue != 0x000000FF)
+            throw Error(unsupported("has colour masks other than 8 bits of blue, green, red"));
+    } else if (compression != BiRgb) {
+        throw Error(unsupported("is compressed"));
+    }
     const bool topDown = signedHeight < 0;
     const std::int64_t height = topDown ? -std::int64_t(signedHeight) : signedHeight;
     if (!fitsPictureLimit(width, height)) throw Error(PictureTooLargeText);
@@ -57,7 +63,9 @@ Bitmap readBmp(Stream& in) {
     const std::uint64_t bytesPerPixel = bitCount / 8u;
     const std::uint64_t rowBytes = (std::uint64_t(width) * bytesPerPixel + 3) & ~std::uint64_t(3);
     const std::uint64_t headersEnd = FileHeaderSize + std::uint64_t(headerSize);
-    if (dataOffset < headersEnd) reader.fail();
+    // The pixels lie after the headers, and after the masks that follow a 40-byte header.
+    const bool masksAfterHeader = compression == BiBitfields && headerSize == InfoHeaderSize;
+    if (dataOffset < headersEnd + (masksAfterHeader ? 12 : 0)) reader.fail();
     // The rest of the header, and a colour table or masks if any, up to the pixels.
     reader.skip(start + std::int64_t(dataOffset) - reader.position());
     // Every row must be there before the picture is made; the last one may lack its padding.

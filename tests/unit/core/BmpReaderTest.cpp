@@ -59,8 +59,17 @@ TEST(BmpReader, ReadsTopDownAndThirtyTwoBitPicturesAndLongerHeaders) {
     EXPECT_EQ(topDown.rgb(0, 0), 0x030201u);
     EXPECT_EQ(topDown.rgb(0, 1), 0x060504u);
     // A V5 header (124 bytes) is read as far as the picture needs.
-    const Bitmap v5 = read(bmp(1, 1, 24, {7, 8, 9, 0}, 0, 124));
-    EXPECT_EQ(v5.rgb(0, 0), 0x090807u);
+    EXPECT_EQ(read(bmp(1, 1, 24, {7, 8, 9, 0}, 0, 124)).rgb(0, 0), 0x090807u);
+    // Colour masks of the usual layout, after a 40-byte header or inside a V5 one.
+    const auto masks = LeBytes().u32(0xFF0000).u32(0xFF00).u32(0xFF).v;
+    auto withMasks = masks;
+    withMasks.insert(withMasks.end(), {1, 2, 3, 0});
+    LeBytes shortHeader = bmp(1, 1, 32, withMasks, 3);
+    shortHeader.v[10] = 14 + 40 + 12; // the pixels after the masks
+    EXPECT_EQ(read(shortHeader).rgb(0, 0), 0x030201u);
+    LeBytes v5 = bmp(1, 1, 32, {4, 5, 6, 0}, 3, 124);
+    std::copy(masks.begin(), masks.end(), v5.v.begin() + 54);
+    EXPECT_EQ(read(v5).rgb(0, 0), 0x060504u);
     // The last row may lack its padding.
     const Bitmap unpadded = read(bmp(1, 2, 24, {1, 1, 1, 0, 2, 2, 2}));
     EXPECT_EQ(unpadded.rgb(0, 0), 0x020202u);
@@ -78,9 +87,12 @@ TEST(BmpReader, RefusesWhatItCannotReadWithAClearText) {
         {"RLE", bmp(1, 1, 24, {0, 0, 0, 0}, 1),
          "Only uncompressed bitmaps of 24 or 32 bits per pixel can be read; this one is "
          "compressed"},
-        {"bit fields", bmp(1, 1, 32, {0, 0, 0, 0}, 3),
+        {"other masks", bmp(1, 1, 32, LeBytes().u32(0xFF).u32(0xFF00).u32(0xFF0000).u32(0).v, 3),
          "Only uncompressed bitmaps of 24 or 32 bits per pixel can be read; this one has colour "
-         "masks"},
+         "masks other than 8 bits of blue, green, red"},
+        {"24-bit masks", bmp(1, 1, 24, std::vector<std::uint8_t>(16), 3),
+         "Only uncompressed bitmaps of 24 or 32 bits per pixel can be read; this one is "
+         "compressed"},
         {"rows missing", bmp(4, 4, 24, std::vector<std::uint8_t>(47)), InvalidBitmapText},
         {"no magic", LeBytes().text("XX").u32(0), InvalidBitmapText},
         {"header cut", LeBytes().text("BM").u32(0).u32(0).u32(54).u32(40).u32(1),

@@ -84,13 +84,41 @@ TEST(GifAnimation, LoopsForEverAndStoresOnlyTheChangedRectangle) {
         EXPECT_TRUE(f.localPalette) << "a palette of its own";
         EXPECT_TRUE(f.hasControl);
         EXPECT_EQ(f.delay, 10);
-        EXPECT_EQ(f.transparentIndex, -1) << "no transparency";
         EXPECT_EQ(f.disposal, 0) << "no disposal method";
     }
+    // Every pixel of the changed rectangle changed: nothing in it is transparent. The frame
+    // where nothing changed is one transparent pixel.
+    EXPECT_EQ(file.frames[0].transparentIndex, -1);
+    EXPECT_EQ(file.frames[1].transparentIndex, -1);
+    EXPECT_EQ(file.frames[2].indices[0], file.frames[2].transparentIndex);
     const auto shown = composite(file);
     EXPECT_EQ(shown[0], first);
     EXPECT_EQ(shown[1], second);
     EXPECT_EQ(shown[2], second);
+}
+
+TEST(GifAnimation, UnchangedPixelsOfAChangedRectangleAreStoredTransparent) {
+    const Bitmap first = desktop(30, 20);
+    Bitmap second = first;
+    second.setRgb(3, 4, 0xAA0000); // two changes: the rectangle between them did not change
+    second.setRgb(20, 9, 0x00AA00);
+    for (int threads : {1, 3}) {
+        GifAnimation animation;
+        animation.setThreads(threads);
+        animation.BeginGifAnimation();
+        animation.AddGifFrame(first, 100);
+        animation.AddGifFrame(second, 100);
+        const GifFile file = parse(animation.EndGifAnimation());
+        const auto& f = file.frames[1];
+        EXPECT_EQ(Rect({f.left, f.top, f.left + f.width, f.top + f.height}), Rect({3, 4, 21, 10}));
+        ASSERT_GE(f.transparentIndex, 0);
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                EXPECT_EQ(f.indices[std::size_t(y * f.width + x)] == f.transparentIndex,
+                          !((x == 0 && y == 0) || (x == 17 && y == 5)))
+                    << x << "," << y;
+        EXPECT_EQ(composite(file)[1], second) << threads << " threads";
+    }
 }
 
 TEST(GifAnimation, DelayIsTheIntervalAsUnsigned16BitsInHundredths) {
@@ -200,7 +228,7 @@ TEST(GifAnimation, DithersFramesWithErrorDiffusion) {
     GifAnimation animation;
     animation.BeginGifAnimation();
     animation.AddGifFrame(picture, 100);
-    const auto& indices = animation.LastFrame().Indices;
+    const auto indices = parse(animation.EndGifAnimation()).frames[0].indices;
     int differ = 0;
     for (std::size_t i = 0; i < indices.size(); i += 2)
         differ += indices[i] != indices[i + 1];
