@@ -33,14 +33,14 @@ void check(liq_error error) {
 // gets an entry and every pixel its own colour, so there is no error for dithering to spread.
 // Screen pictures often are such, and this costs a fraction of a real reduction. False, with
 // the frame untouched, for more colours.
-bool exactPalette(const std::vector<std::uint8_t>& rgba, const std::optional<TColor>& separate,
-                  GifFrameImage& frame) {
+bool exactPalette(const std::uint8_t* rgba, std::size_t pixels,
+                  const std::optional<TColor>& separate, GifFrameImage& frame) {
     const std::size_t opaqueLimit = separate ? 255 : 256;
     constexpr std::size_t Slots = 1024; // open addressing, at most a quarter full
     std::array<std::uint32_t, Slots> keys{};
     std::array<std::uint8_t, Slots> values{};
     std::vector<TColor> palette;
-    std::vector<std::uint8_t> indices(rgba.size() / 4);
+    std::vector<std::uint8_t> indices(pixels);
     std::size_t opaque = 0;
     int apartIndex = -1;
     std::uint32_t lastKey = 0;
@@ -99,8 +99,9 @@ GifFrameImage QuantizeForGif(const Bitmap& picture, const Rect& region,
                                  keyed ? GetGValue(*options.keyColour) : std::uint8_t(0),
                                  keyed ? GetRValue(*options.keyColour) : std::uint8_t(0)};
     std::optional<TColor> separate = options.keyColour;
-    std::vector<std::uint8_t> rgba(pixels * 4);
-    std::uint8_t* out = rgba.data();
+    // Every byte is written below: no need to clear 4 bytes a pixel first.
+    const std::unique_ptr<std::uint8_t[]> rgba(new std::uint8_t[pixels * 4]);
+    std::uint8_t* out = rgba.get();
     for (int y = region.Top; y < region.Bottom; ++y) {
         const std::uint8_t* in = picture.pixel(region.Left, y);
         const std::uint8_t* before =
@@ -119,14 +120,14 @@ GifFrameImage QuantizeForGif(const Bitmap& picture, const Rect& region,
         }
     }
 
-    if (exactPalette(rgba, separate, frame)) return frame;
+    if (exactPalette(rgba.get(), pixels, separate, frame)) return frame;
 
     std::unique_ptr<liq_attr, DestroyAttr> attr(liq_attr_create());
     if (!attr) throw Error("Out of memory");
     check(liq_set_max_colors(attr.get(), 256));
     check(liq_set_speed(attr.get(), options.speed));
     std::unique_ptr<liq_image, DestroyImage> image(
-        liq_image_create_rgba(attr.get(), rgba.data(), frame.Width, frame.Height, 0));
+        liq_image_create_rgba(attr.get(), rgba.get(), frame.Width, frame.Height, 0));
     if (!image) throw Error("Out of memory");
     liq_result* rawResult = nullptr;
     check(liq_image_quantize(image.get(), attr.get(), &rawResult));
