@@ -68,6 +68,7 @@ bool hasOption(void* object, const char* option) {
 
 CodecContextPtr openContext(const Format& format, const AviFrameEncoder::Setup& setup,
                             int threads) {
+    QuietLogging();
     CodecContextPtr context(avcodec_alloc_context3(format.codec));
     if (!context) throw Error("Out of memory");
     AVCodecContext* c = context.get();

@@ -29,6 +29,7 @@ void logCallback(void*, int level, const char* format, va_list args) {
 void QuietLogging() {
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_callback(logCallback); });
+    lastLoggedError.clear();
 }
 
 std::string ErrorText(int error) {

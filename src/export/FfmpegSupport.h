@@ -45,6 +45,7 @@ using InputPtr = std::unique_ptr<AVFormatContext, CloseInput>;
 // logged on this thread when there is one, which often says more.
 std::string ErrorText(int error);
 // Keeps the libraries from printing on the terminal; their errors are kept for ErrorText.
+// Called as an operation starts: it also forgets what this thread's last operation logged.
 void QuietLogging();
 
 FramePtr AllocateFrame();

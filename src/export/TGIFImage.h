@@ -32,8 +32,8 @@ public:
     // Replaces the file only once the new one is complete.
     void SaveToFile(const std::string& path) const;
 
-    // For a still picture: Starting/"Starting" 0 %, Running/"Saving" (the palette at 50 %, then
-    // the rows), Ending/"Ending" 100 %.
+    // For a still picture: Starting/"Starting" 0 %, Running/"Saving" 50 % once the palette is
+    // made, Ending/"Ending" 100 %.
     TProgressEvent OnProgress;
 
 private:
