@@ -1,7 +1,7 @@
 #include "capture/PhotoFlow.h"
 
 #include "core/settings/DateFileName.h"
-#include "export/BmpWriter.h"
+#include "export/PhotoExport.h"
 
 namespace tvx {
 
@@ -44,7 +44,9 @@ std::string PhotoFlow::take(const PhotoJob& job) {
         // Named after the moment it is saved.
         path = CaptureEngine::savePhoto(picture, job.directory, DateFileName());
     else
-        saveBmp(picture, path);
+        // The format the name's extension names; a bitmap for any other name.
+        WritePhoto(PhotoFormatOfExtension(FileExtension(path)).value_or(PhotoFormat::Bitmap),
+                   picture, path);
     m_hooks.saved(path);
     return path;
 }

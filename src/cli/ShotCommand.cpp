@@ -78,10 +78,11 @@ const Command::Registrar registrar{{
     "kept on the primary screen, as the capture program does. --scale enlarges N times or\n"
     "contracts to 1/N (N from 1 to 10); contractions average N x N blocks unless --smooth off.\n"
     "--cursor draws the mouse cursor in; --wait waits MS milliseconds before grabbing.\n"
-    "The photo is written as a 24-bit BMP file to FILE; without -o it is saved in the capture\n"
-    "program's photo directory under the date and time it is saved, for example\n"
-    "2007-05-14,13-45-09.bmp (never replacing a photo: a second one in the same second is\n"
-    "\"2007-05-14,13-45-09 (2).bmp\"), and its path is printed.\n",
+    "The photo is written to FILE in the format its extension names (.jpg or .jpeg, .gif,\n"
+    ".rps, .tif or .tiff, .png; a 24-bit BMP file for .bmp or any other name). Without -o it\n"
+    "is saved as a BMP file in the capture program's photo directory under the date and time\n"
+    "it is saved, for example 2007-05-14,13-45-09.bmp (never replacing a photo: a second one in\n"
+    "the same second is \"2007-05-14,13-45-09 (2).bmp\"), and its path is printed.\n",
     runShot,
 }};
 
