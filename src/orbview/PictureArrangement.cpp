@@ -21,8 +21,7 @@ PicturePlacement arrangePicture(std::uint8_t mode, Size area, const LessonSizes&
             mouseOffset(track.X, sizes.scale, sizes.viewWidth(), sizes.halfMouseWidth());
         const std::int32_t py =
             mouseOffset(track.Y, sizes.scale, sizes.viewHeight(), sizes.halfMouseHeight());
-        return {{(w - sw) / 2, (h - sh) / 2},
-                {px + (w - sw - mw) / 2, py + (h - sh - mh) / 2}};
+        return {{(w - sw) / 2, (h - sh) / 2}, {px + (w - sw - mw) / 2, py + (h - sh - mh) / 2}};
     }
     case Arrangement::MouseLeft:
         return {{w - sw, (h - sh) / 2}, {0, (h - mh) / 2}};

@@ -9,10 +9,10 @@ namespace tvx {
 // Where the tutorial player draws its two animations in the picture area. Every size and
 // product is signed 32-bit, and divisions truncate towards zero, as lessons were laid out for.
 struct LessonSizes {
-    std::int32_t scale = 1;       // Z, from the lesson's header
-    Size screen;                  // SW x SH: the screen animation
-    Size mouse;                   // MW x MH: the mouse animation
-    std::int32_t viewWidth() const { return screen.width * scale; }   // VW
+    std::int32_t scale = 1;                                         // Z, from the lesson's header
+    Size screen;                                                    // SW x SH: the screen animation
+    Size mouse;                                                     // MW x MH: the mouse animation
+    std::int32_t viewWidth() const { return screen.width * scale; } // VW
     std::int32_t viewHeight() const { return scale * screen.height; } // VH
     std::int32_t halfMouseWidth() const { return std::int32_t(std::uint32_t(mouse.width) / 2); }
     std::int32_t halfMouseHeight() const { return std::int32_t(std::uint32_t(mouse.height) / 2); }

@@ -76,7 +76,9 @@ TXoltTutorialForm::~TXoltTutorialForm() {
     }
 }
 
-WindowHandle TXoltTutorialForm::handle() const { return WindowHandle(winId()); }
+WindowHandle TXoltTutorialForm::handle() const {
+    return WindowHandle(winId());
+}
 
 void TXoltTutorialForm::notify(Notice code) {
     if (!m_commandLine.notifies()) return;
@@ -214,8 +216,7 @@ void TXoltTutorialForm::ApplyLayout(const WindowLayout& layout) {
     font.setBold(layout.fontStyle & 1);
     font.setItalic(layout.fontStyle & 2);
     m_desc->setFont(font);
-    m_desc->setLineWrapMode(layout.wordWrap ? QPlainTextEdit::WidgetWidth
-                                            : QPlainTextEdit::NoWrap);
+    m_desc->setLineWrapMode(layout.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     if (layout.rightToLeft) {
         m_desc->setLayoutDirection(Qt::RightToLeft);
         QTextOption option = m_desc->document()->defaultTextOption();
@@ -234,12 +235,12 @@ void TXoltTutorialForm::resizeEvent(QResizeEvent* event) {
         const auto rect = [](int left, int top, int width, int height) {
             return Rect{left, top, left + width, top + height};
         };
-        m_disp->setGeometry(toQRect(anchoredRect(
-            rect(m_layout.pictureLeft, m_layout.pictureTop, m_layout.pictureWidth,
-                 m_layout.pictureHeight),
-            designed, now,
-            {m_layout.pictureAnchorLeft != 0, m_layout.pictureAnchorTop != 0,
-             m_layout.pictureAnchorRight != 0, m_layout.pictureAnchorBottom != 0})));
+        m_disp->setGeometry(toQRect(
+            anchoredRect(rect(m_layout.pictureLeft, m_layout.pictureTop, m_layout.pictureWidth,
+                              m_layout.pictureHeight),
+                         designed, now,
+                         {m_layout.pictureAnchorLeft != 0, m_layout.pictureAnchorTop != 0,
+                          m_layout.pictureAnchorRight != 0, m_layout.pictureAnchorBottom != 0})));
         m_desc->setGeometry(toQRect(anchoredRect(
             rect(m_layout.descriptionLeft, m_layout.descriptionTop, m_layout.descriptionWidth,
                  m_layout.descriptionHeight),

@@ -37,8 +37,8 @@ public:
     enum Notice : std::uint32_t { Started = 0, Ending = 1, Playing = 2, Stopped = 3 };
 
     // `sound` may be null: the lessons then play silently.
-    TXoltTutorialForm(PlayerCommandLine commandLine, std::string programFile,
-                      Messenger& messenger, Prompts& prompts, SoundPlayer* sound);
+    TXoltTutorialForm(PlayerCommandLine commandLine, std::string programFile, Messenger& messenger,
+                      Prompts& prompts, SoundPlayer* sound);
     ~TXoltTutorialForm() override;
 
     // The start: notice 0, the lesson, the layout, playback. False when the player cannot start

@@ -18,8 +18,7 @@ constexpr const char* Help =
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const auto status = tvx::AnswerStandardOptions(argc, argv, "Orbview", Help))
-        return *status;
+    if (const auto status = tvx::AnswerStandardOptions(argc, argv, "Orbview", Help)) return *status;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     tvx::ProgramApplication app(argc, argv, QStringLiteral("Morvell Tutorial"));
