@@ -77,7 +77,7 @@ TXoltTutorialForm::~TXoltTutorialForm() {
 }
 
 WindowHandle TXoltTutorialForm::handle() const {
-    return WindowHandle(winId());
+    return m_handle;
 }
 
 void TXoltTutorialForm::notify(Notice code) {
@@ -89,7 +89,10 @@ void TXoltTutorialForm::notify(Notice code) {
 }
 
 bool TXoltTutorialForm::FormCreate() {
-    m_subscription = m_messenger.receive(handle(), *this);
+    // The window is made now, so that the launcher learns its handle before anything else; it
+    // keeps that handle for its whole life (the layout changes nothing that would make it anew).
+    m_handle = WindowHandle(winId());
+    m_subscription = m_messenger.receive(m_handle, *this);
     notify(Started);
     if (m_commandLine.path.empty()) return StopAtStart(), false;
     if (fileMissing(m_commandLine.path)) return StopAtStart(), false;
@@ -112,7 +115,7 @@ bool TXoltTutorialForm::FormCreate() {
 }
 
 void TXoltTutorialForm::StopAtStart() {
-    StopPlayback();
+    // Nothing has played yet: only the ending notice.
     notify(Ending);
     m_subscription.reset();
 }
@@ -181,12 +184,9 @@ void TXoltTutorialForm::ApplyLayout(const WindowLayout& layout) {
     if (layout.minHeight) setMinimumHeight(layout.minHeight);
     if (layout.maxWidth) setMaximumWidth(layout.maxWidth);
     if (layout.maxHeight) setMaximumHeight(layout.maxHeight);
-    if (!layout.sizeable) {
-        setFixedSize(size);
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                       Qt::WindowCloseButtonHint);
-    }
+    // A fixed size: the window manager gives it no resizing border and no maximise button.
+    // (Changing the window's flags instead would make a new window with a new handle.)
+    if (!layout.sizeable) setFixedSize(size);
     QPalette own = palette;
     own.setColor(QPalette::Window, layoutColour(layout.colour, palette));
     setPalette(own);

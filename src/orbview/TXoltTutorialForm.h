@@ -89,6 +89,7 @@ private:
     std::unique_ptr<TutorialLesson> m_lesson;
     std::optional<TWave> m_wave;
     WindowLayout m_layout;
+    WindowHandle m_handle = 0;
     bool m_started = false;
     bool m_centre = false;
 };

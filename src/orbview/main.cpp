@@ -1,3 +1,4 @@
+#include "EchoedPrompts.h"
 #include "PlayerCommandLine.h"
 #include "TXoltTutorialForm.h"
 
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     tvx::ProgramApplication app(argc, argv, QStringLiteral("Morvell Tutorial"));
-    tvx::DialogPrompts prompts(app.title());
+    tvx::DialogPrompts boxes(app.title());
+    tvx::EchoedPrompts prompts(boxes, app.title());
     app.setExceptionHandler([&](const std::string& message) {
         prompts.message(QString::fromLocal8Bit(message.c_str()), tvx::Prompts::Icon::Error);
     });
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
     tvx::TXoltTutorialForm form(tvx::PlayerCommandLine::parse(arguments),
                                 QCoreApplication::applicationFilePath().toStdString(), *messenger,
                                 prompts, &sound->player());
-    prompts.setOwner(&form);
+    boxes.setOwner(&form);
     // A player that cannot start ends at once, and quietly as far as its launcher is concerned.
     if (!form.FormCreate()) return 0;
     form.show();
