@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 namespace tvx {
@@ -293,11 +294,24 @@ void TXoltTutorialForm::Restart() {
 }
 
 void TXoltTutorialForm::ScrTimerTimer() {
-    if (m_lesson && !m_lesson->advanceScreen()) Restart();
+    if (m_lesson && !advance([this] { return m_lesson->advanceScreen(); })) Restart();
 }
 
 void TXoltTutorialForm::MosTimerTimer() {
-    if (m_lesson && !m_lesson->advanceMouse()) Restart();
+    if (m_lesson && !advance([this] { return m_lesson->advanceMouse(); })) Restart();
+}
+
+bool TXoltTutorialForm::advance(const std::function<bool()>& step) {
+    try {
+        return step();
+    } catch (const Error&) {
+        // Damaged data in the middle of an animation: said once, and the player closes, instead
+        // of a box at every tick.
+        StopPlayback();
+        m_prompts.message(QString::fromLatin1(InvalidFile), Prompts::Icon::Error);
+        QTimer::singleShot(0, this, guard([this] { close(); }));
+        return true;
+    }
 }
 
 void TXoltTutorialForm::Draw() {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,6 +71,8 @@ private:
     void Draw();
     void ScrTimerTimer();
     void MosTimerTimer();
+    // One frame of an animation; false when it ended.
+    bool advance(const std::function<bool()>& step);
     void StopAtStart();
     bool fileMissing(const std::string& path);
 

@@ -21,11 +21,13 @@ public:
     RemoteProgram() : m_messenger(Messenger::open()) {
         m_subscription = m_messenger->receive(m_messenger->window(), *this);
         m_thread = std::thread([this] {
-            while (!m_stop)
+            while (!m_stop) {
+                m_asleep = !m_answering;
                 if (m_answering)
                     m_messenger->processEvents(20ms);
                 else
                     std::this_thread::sleep_for(5ms);
+            }
         });
     }
     ~RemoteProgram() override {
@@ -34,7 +36,12 @@ public:
     }
 
     WindowHandle window() const { return m_window; }
-    void setAnswering(bool on) { m_answering = on; }
+    // Returns once the program has stopped (or started) answering.
+    void setAnswering(bool on) {
+        m_answering = on;
+        while (m_asleep == on)
+            std::this_thread::sleep_for(1ms);
+    }
 
     std::uint32_t messageReceived(WindowHandle to, const WindowMessage& message) override {
         std::lock_guard lock(m_mutex);
@@ -70,6 +77,7 @@ private:
     std::unique_ptr<Messenger::Subscription> m_subscription;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_answering{true};
+    std::atomic<bool> m_asleep{false};
     std::mutex m_mutex;
     std::vector<WindowMessage> m_messages;
     std::vector<std::string> m_texts;

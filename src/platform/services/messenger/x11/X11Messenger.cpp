@@ -62,9 +62,16 @@ X11Messenger::X11Messenger() {
     m_answer = atom("_TVX_ANSWER");
     // Never mapped: it only has to exist, to be addressed and to carry copy-data texts.
     m_window = xcb_generate_id(m_connection);
-    xcb_create_window(m_connection, 0, m_window, m_root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_flush(m_connection);
+    // Checked, so the server has made the window before anyone can learn its handle: another
+    // program's message to it must not find it missing.
+    const Owned<xcb_generic_error_t> error{xcb_request_check(
+        m_connection,
+        xcb_create_window_checked(m_connection, 0, m_window, m_root, -1, -1, 1, 1, 0,
+                                  XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr))};
+    if (error) {
+        xcb_disconnect(m_connection);
+        throw Error("The X display \"" + displayName() + "\" refused a window");
+    }
 }
 
 X11Messenger::~X11Messenger() {
