@@ -93,7 +93,13 @@ bool TXoltTutorialForm::FormCreate() {
     // The window is made now, so that the launcher learns its handle before anything else; it
     // keeps that handle for its whole life (the layout changes nothing that would make it anew).
     m_handle = WindowHandle(winId());
-    m_subscription = m_messenger.receive(m_handle, *this);
+    try {
+        m_subscription = m_messenger.receive(m_handle, *this);
+    } catch (const Error& error) {
+        // Without messages between programs the lesson still plays; only launchers cannot
+        // switch or close it.
+        std::cerr << "Orbview: " << error.what() << '\n';
+    }
     notify(Started);
     if (m_commandLine.path.empty()) return StopAtStart(), false;
     if (fileMissing(m_commandLine.path)) return StopAtStart(), false;
