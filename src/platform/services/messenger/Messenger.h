@@ -42,6 +42,19 @@ public:
     virtual std::unique_ptr<Subscription> receive(WindowHandle window,
                                                   MessageReceiver& receiver) = 0;
 
+    // A hidden window of the messenger's own: the address of a program without windows of its
+    // own (the input hook host), and where the answers to sent messages come back.
+    virtual WindowHandle window() = 0;
+    // Messages to windows that the program's toolkit created reach the toolkit's connection to
+    // the desktop: the toolkit hands each event it gets here (for X11 an xcb_generic_event_t).
+    // True when it was a message for a receiver and has been delivered.
+    virtual bool dispatch(const void* nativeEvent) = 0;
+    // Messages to window() reach the messenger's own connection: a descriptor that turns
+    // readable when some are waiting (-1 for none), and the call that delivers them, waiting at
+    // most `limit` for the first.
+    virtual int eventDescriptor() = 0;
+    virtual void processEvents(std::chrono::milliseconds limit) = 0;
+
     // The desktop's messenger; where there is none, one whose every call throws an Error
     // saying why.
     static std::unique_ptr<Messenger> open();

@@ -22,6 +22,11 @@ public:
     bool exists(WindowHandle) override { fail(); }
     WindowHandle find(const std::string&, const std::string&) override { fail(); }
     std::unique_ptr<Subscription> receive(WindowHandle, MessageReceiver&) override { fail(); }
+    WindowHandle window() override { fail(); }
+    // Nothing can arrive.
+    bool dispatch(const void*) override { return false; }
+    int eventDescriptor() override { return -1; }
+    void processEvents(std::chrono::milliseconds) override {}
 
 private:
     [[noreturn]] void fail() const;
