@@ -661,6 +661,143 @@ void drawPageWithCamera(QPainter& p, QRectF r) {
     drawCameraIcon(p, QRectF(r.left() + 5, r.top() + 8, 13, 13));
 }
 
+// ---- the options dialog's tab pictures -----------------------------------------------------
+
+void drawPictureIcon(QPainter& p, QRectF r) {
+    const SixteenGrid grid(p, r);
+    const QRectF frame(0.8, 2.3, 14.4, 11.4);
+    p.setPen(QPen(QColor(70, 76, 84), 0.9));
+    p.setBrush(QColor(250, 250, 250));
+    p.drawRoundedRect(frame, 1.2, 1.2);
+    const QRectF view = frame.adjusted(1.7, 1.7, -1.7, -1.7);
+    QLinearGradient sky(0, view.top(), 0, view.bottom());
+    sky.setColorAt(0, QColor(86, 152, 228));
+    sky.setColorAt(1, QColor(196, 226, 250));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sky);
+    p.drawRect(view);
+    p.setBrush(QColor(255, 196, 36));
+    p.drawEllipse(QPointF(10.9, 6.4), 1.4, 1.4);
+    // Two hills, cut to the view.
+    QPainterPath hills;
+    hills.moveTo(view.left(), view.bottom());
+    hills.lineTo(view.left(), 10.4);
+    hills.lineTo(5.6, 6.9);
+    hills.lineTo(8.6, 10.0);
+    hills.lineTo(10.6, 8.4);
+    hills.lineTo(view.right(), 11.2);
+    hills.lineTo(view.right(), view.bottom());
+    hills.closeSubpath();
+    QPainterPath inside;
+    inside.addRect(view);
+    QLinearGradient grass(0, 7, 0, view.bottom());
+    grass.setColorAt(0, QColor(104, 186, 72));
+    grass.setColorAt(1, QColor(42, 122, 40));
+    p.setBrush(grass);
+    p.drawPath(hills.intersected(inside));
+}
+
+// A bar with the slanted black and white stripes of a clapperboard.
+void drawStripedBar(QPainter& p, QRectF bar) {
+    QPainterPath shape;
+    shape.addRect(bar);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 32, 36));
+    p.drawPath(shape);
+    QPainterPath stripes;
+    for (double x = bar.left() - bar.height(); x < bar.right(); x += 3.4) {
+        QPolygonF stripe;
+        stripe << QPointF(x + bar.height(), bar.top()) << QPointF(x + bar.height() + 1.7, bar.top())
+               << QPointF(x + 1.7, bar.bottom()) << QPointF(x, bar.bottom());
+        stripes.addPolygon(stripe);
+        stripes.closeSubpath();
+    }
+    p.setBrush(QColor(244, 246, 248));
+    p.drawPath(stripes.intersected(shape));
+    p.setPen(QPen(QColor(16, 17, 19), 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(bar);
+}
+
+void drawClapperIcon(QPainter& p, QRectF r) {
+    const SixteenGrid grid(p, r);
+    const QRectF slate(1.2, 6.6, 13.6, 8.4);
+    p.setPen(QPen(QColor(16, 17, 19), 0.9));
+    QLinearGradient body(0, slate.top(), 0, slate.bottom());
+    body.setColorAt(0, QColor(70, 76, 85));
+    body.setColorAt(1, QColor(36, 39, 44));
+    p.setBrush(body);
+    p.drawRoundedRect(slate, 1.0, 1.0);
+    drawStripedBar(p, QRectF(slate.left(), slate.top(), slate.width(), 2.4));
+    // The chalk lines of the slate.
+    strokeStyle(p, QColor(214, 218, 224), 0.8);
+    p.drawLine(QPointF(3.0, 11.0), QPointF(13.0, 11.0));
+    p.drawLine(QPointF(3.0, 13.2), QPointF(9.4, 13.2));
+    // The stick, opened up around its hinge on the left.
+    p.save();
+    p.translate(1.3, 6.3);
+    p.rotate(-16);
+    drawStripedBar(p, QRectF(0, -2.4, 13.4, 2.4));
+    p.restore();
+    p.setPen(QPen(QColor(16, 17, 19), 0.6));
+    p.setBrush(QColor(200, 205, 212));
+    p.drawEllipse(QPointF(1.9, 6.5), 0.8, 0.8);
+}
+
+void drawGuitarIcon(QPainter& p, QRectF r) {
+    const SixteenGrid grid(p, r);
+    // Drawn upright around the waist, then laid with the neck towards the top right.
+    p.save();
+    p.translate(7.4, 8.6);
+    p.rotate(45);
+    const QColor edge(84, 42, 14);
+    p.setPen(QPen(edge, 0.7));
+    p.setBrush(QColor(58, 36, 22));
+    p.drawRoundedRect(QRectF(-1.3, -10.0, 2.6, 2.9), 0.7, 0.7);
+    p.setBrush(QColor(120, 70, 34));
+    p.drawRect(QRectF(-0.7, -7.4, 1.4, 6.6));
+    QPainterPath body;
+    body.addEllipse(QPointF(0, 3.1), 3.6, 3.4);
+    body.addEllipse(QPointF(0, -0.9), 2.7, 2.5);
+    body = body.simplified();
+    QRadialGradient wood(QPointF(-1.0, 1.0), 5.5);
+    wood.setColorAt(0, QColor(250, 184, 92));
+    wood.setColorAt(1, QColor(196, 108, 32));
+    p.setBrush(wood);
+    p.drawPath(body);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 24, 12));
+    p.drawEllipse(QPointF(0, 0.3), 1.15, 1.15);
+    p.drawRoundedRect(QRectF(-1.4, 3.9, 2.8, 0.8), 0.3, 0.3);
+    // The fingerboard over the top of the body, and the strings.
+    p.setBrush(QColor(70, 40, 20));
+    p.drawRect(QRectF(-0.55, -7.4, 1.1, 6.2));
+    strokeStyle(p, QColor(236, 232, 222, 200), 0.3);
+    p.drawLine(QPointF(-0.25, -8.2), QPointF(-0.25, 4.3));
+    p.drawLine(QPointF(0.25, -8.2), QPointF(0.25, 4.3));
+    p.restore();
+}
+
+void drawFolderWithCamera(QPainter& p, QRectF r) {
+    {
+        const SixteenGrid grid(p, r);
+        const QColor edge(156, 104, 12);
+        QPainterPath back;
+        back.addRoundedRect(QRectF(0.7, 2.8, 13.0, 10.2), 1.0, 1.0);
+        back.addRoundedRect(QRectF(0.7, 1.4, 5.4, 2.6), 0.8, 0.8);
+        p.setPen(QPen(edge, 0.8));
+        p.setBrush(QColor(222, 160, 36));
+        p.drawPath(back.simplified());
+        QLinearGradient front(0, 4.6, 0, 13);
+        front.setColorAt(0, QColor(255, 218, 102));
+        front.setColorAt(1, QColor(240, 176, 44));
+        p.setBrush(front);
+        p.drawRoundedRect(QRectF(0.7, 4.6, 13.0, 8.4), 1.0, 1.0);
+    }
+    drawCameraIcon(p, QRectF(r.left() + r.width() * 5.6 / 16, r.top() + r.height() * 5.6 / 16,
+                             r.width() * 10.4 / 16, r.height() * 10.4 / 16));
+}
+
 QImage icon(int size, const std::function<void(QPainter&, QRectF)>& draw, bool antialiased) {
     QImage image = transparentCanvas(size, size);
     QPainter p(&image);
@@ -847,6 +984,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 4; ++i)
         ok &= save(icon(24, menuDrawings[i], true), dir, QStringLiteral("menu%1.png").arg(i), files);
     ok &= save(icon(64, drawCameraIcon, true), dir, QStringLiteral("tarvex.png"), files);
+    // The options dialog's tabs: Program, Photo, Video, Audio, Auto Save.
+    const std::function<void(QPainter&, QRectF)> tabDrawings[5] = {
+        drawCameraIcon, drawPictureIcon, drawClapperIcon, drawGuitarIcon, drawFolderWithCamera};
+    for (int i = 0; i < 5; ++i)
+        ok &= save(icon(16, tabDrawings[i], true), dir, QStringLiteral("tab%1.png").arg(i), files);
     if (!ok) return 1;
 
     QFile qrc(assets.filePath(QStringLiteral("tarvex.qrc")));

@@ -14,9 +14,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -34,6 +36,12 @@ constexpr int DesignWidth = 401;
 constexpr int DesignHeight = 307;
 // A tab's page at that size: what the controls' right edges are kept at a distance from.
 constexpr int DesignPageWidth = 369;
+
+// The tabs' pictures, in tab order: a camera, a picture, a film clapper, a guitar and a folder
+// with a camera.
+QIcon tabPicture(OptionsTab tab) {
+    return QIcon(QPixmap(QStringLiteral(":/tarvex/tab%1.png").arg(int(tab))));
+}
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
@@ -108,7 +116,7 @@ TOptionsForm::~TOptionsForm() = default;
 void TOptionsForm::createControls() {
     PageControl = new QTabWidget(this);
     PageControl->setGeometry(8, 8, 377, 226);
-    // FIXME: the tabs' pictures (camera, picture, film clapper, guitar, folder with a camera).
+    PageControl->setIconSize(QSize(16, 16));
 
     auto* program = new TabPage;
     ProStartUp = checkBox(program, 16, "Load on Startup", false);
@@ -123,7 +131,7 @@ void TOptionsForm::createControls() {
     ShutShort = new ShortcutEdit(program);
     ShutShort->setGeometry(144, 144, 215, 21);
     label(program, 8, 148, "Shutter Button Shortcut Key:", ShutShort);
-    PageControl->addTab(program, QStringLiteral("Program"));
+    PageControl->addTab(program, tabPicture(OptionsTab::Program), QStringLiteral("Program"));
 
     auto* photo = new TabPage;
     PhotoCursor = checkBox(photo, 16, "Draw Cursor on Image", false);
@@ -136,7 +144,7 @@ void TOptionsForm::createControls() {
     label(photo, 8, 124, "Capture Sound File:", PhotoSoundFile);
     PhotoSoundBrows = new QPushButton(QStringLiteral("Brows"), photo);
     PhotoSoundBrows->setGeometry(321, 120, 41, 21);
-    PageControl->addTab(photo, QStringLiteral("Photo"));
+    PageControl->addTab(photo, tabPicture(OptionsTab::Photo), QStringLiteral("Photo"));
 
     auto* video = new TabPage;
     VideoCursor = checkBox(video, 16, "Draw Cursor on Frames", true);
@@ -148,7 +156,7 @@ void TOptionsForm::createControls() {
     label(video, 8, 140, "Frame Rate (cs):", VideoFrameRate);
     VideoSpeed = new QLabel(text(VideoSpeedText(10, decimalSeparator())), video);
     VideoSpeed->setGeometry(8, 168, 353, 13);
-    PageControl->addTab(video, QStringLiteral("Video"));
+    PageControl->addTab(video, tabPicture(OptionsTab::Video), QStringLiteral("Video"));
 
     auto* audio = new TabPage;
     AudioRecord = checkBox(audio, 16, "Record Audio", true);
@@ -162,10 +170,10 @@ void TOptionsForm::createControls() {
     SnLbl->setCursor(Qt::PointingHandCursor);
     SnLbl->adjustSize();
     SnLbl->move(8, 88);
-    PageControl->addTab(audio, QStringLiteral("Audio"));
+    PageControl->addTab(audio, tabPicture(OptionsTab::Audio), QStringLiteral("Audio"));
 
     AutoSave = new AutoSavePage(*m_env.prompts, 16);
-    PageControl->addTab(AutoSave, QStringLiteral("Auto Save"));
+    PageControl->addTab(AutoSave, tabPicture(OptionsTab::AutoSave), QStringLiteral("Auto Save"));
 
     OK = new QPushButton(QStringLiteral("OK"), this);
     OK->setGeometry(232, 240, 75, 25);

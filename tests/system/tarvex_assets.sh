@@ -29,6 +29,7 @@ check button_up.png 25x25
 for id in 5001 5002 5003 5004; do check $id.png 67x62; done
 for i in 0 1 2; do check tray$i.png 16x16; check tray98_$i.png 16x16; done
 for i in 0 1 2 3; do check menu$i.png 24x24; done
+for i in 0 1 2 3 4; do check tab$i.png 16x16; done
 # The camera's bottom-left pixel is the colour the window is cut away at.
 [ "$(convert "$root/assets/tarvex/camera.png" -format '%[pixel:p{0,243}]' info:)" = "srgb(255,0,255)" ] ||
   fail "camera.png does not name fuchsia as its see-through colour"

@@ -1,8 +1,8 @@
-// The capture program's options dialog, offscreen: its tabs, the opening tab, the enabling and
-// linking of the boxes, the speed label, the shortcut capture, the browse buttons through the
-// prompts, the checks of OK, what OK writes and what Cancel leaves, and the camera window's side:
-// the shutter hint and tray item after OK, the shutter doing nothing while the dialog is open,
-// and the dialog opening by itself when the auto-save directories failed.
+// The capture program's options dialog, offscreen: its tabs and their pictures, the opening tab,
+// the enabling and linking of the boxes, the speed label, the shortcut capture, the browse
+// buttons through the prompts, the checks of OK, what OK writes and what Cancel leaves, and the
+// camera window's side: the shutter hint and tray item after OK, the shutter doing nothing while
+// the dialog is open, and the dialog opening by itself when the auto-save directories failed.
 
 #include "tarvex/TOptionsForm.h"
 #include "appshell/Prompts.h"
@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,6 +136,18 @@ private slots:
         for (int i = 0; i < form.PageControl->count(); ++i)
             tabs << form.PageControl->tabText(i);
         QCOMPARE(tabs, (QStringList{"Program", "Photo", "Video", "Audio", "Auto Save"}));
+        // Every tab shows its own 16 x 16 picture from the compiled-in resources.
+        QCOMPARE(form.PageControl->iconSize(), QSize(16, 16));
+        QList<QImage> pictures;
+        for (int i = 0; i < form.PageControl->count(); ++i) {
+            const QIcon icon = form.PageControl->tabIcon(i);
+            QVERIFY2(!icon.isNull(), qPrintable(form.PageControl->tabText(i)));
+            QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(16, 16)});
+            pictures << icon.pixmap(16, 16).toImage();
+        }
+        for (int i = 0; i < pictures.size(); ++i)
+            for (int j = i + 1; j < pictures.size(); ++j)
+                QVERIFY2(pictures[i] != pictures[j], "two tabs show the same picture");
         QVERIFY(form.OK->isDefault());
         QCOMPARE(form.minimumSize(), QSize(400, 300));
         QCOMPARE(form.AudioFormat->count(), 20);
