@@ -93,7 +93,19 @@ QLabel* label(QWidget* page, int left, int top, const char* caption, QWidget* bu
     auto* lbl = new QLabel(QString::fromLatin1(caption), page);
     lbl->adjustSize();
     lbl->move(left, top);
-    if (buddy) lbl->setBuddy(buddy);
+    if (!buddy) return lbl;
+    lbl->setBuddy(buddy);
+    // A face wider than the design's would run the caption into its field on the same row: the
+    // field then starts after the caption, keeping its right edge inside the page.
+    const bool sameRow = buddy->y() < top + lbl->height() && top < buddy->y() + buddy->height();
+    const int needed = left + lbl->width() + 4;
+    if (sameRow && buddy->x() > left && buddy->x() < needed) {
+        QRect place = buddy->geometry();
+        place.moveLeft(needed);
+        const int rightmost = DesignPageWidth - 9;
+        if (place.right() > rightmost) place.setRight(std::max(rightmost, place.left() + 40));
+        buddy->setGeometry(place);
+    }
     return lbl;
 }
 
@@ -107,6 +119,11 @@ TOptionsForm::TOptionsForm(TarvexSettings& settings, const Environment& environm
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setMinimumSize(400, 300);
     resize(DesignWidth, DesignHeight);
+    // The controls stand at fixed places made for a small 8-point face; the desktop's larger
+    // default would run the labels into their fields and the tabs off the tab bar.
+    QFont small(QStringLiteral("Sans Serif"));
+    small.setPointSize(8);
+    setFont(small);
     createControls();
     FormCreate();
 }

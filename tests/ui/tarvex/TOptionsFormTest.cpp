@@ -160,6 +160,24 @@ private slots:
         QCOMPARE(form.Cancel->geometry().bottomRight(), QPoint(600 - 401 + 386, 400 - 307 + 264));
     }
 
+    // The controls stand at fixed places; a caption on the row of its field must end before the
+    // field starts, whatever the desktop's font makes of its width.
+    void captionsNeverRunIntoTheirFields() {
+        TOptionsForm& form = makeForm();
+        const QList<QLabel*> labels = form.findChildren<QLabel*>();
+        int checked = 0;
+        for (const QLabel* caption : labels) {
+            const QWidget* field = caption->buddy();
+            if (!field || field->parentWidget() != caption->parentWidget()) continue;
+            const QRect a = caption->geometry(), b = field->geometry();
+            if (a.bottom() < b.top() || b.bottom() < a.top() || b.left() < a.left()) continue;
+            ++checked;
+            QVERIFY2(a.right() < b.left(), qPrintable(caption->text()));
+            QVERIFY2(b.right() < caption->parentWidget()->width(), qPrintable(caption->text()));
+        }
+        QVERIFY(checked >= 3);
+    }
+
     void opensOnProgramTabUnlessATabIsAsked() {
         TOptionsForm& form = makeForm();
         form.PageControl->setCurrentIndex(int(OptionsTab::Audio));
