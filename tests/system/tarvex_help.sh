@@ -76,7 +76,8 @@ mapfile -t arguments < <(tr '\0' '\n' <"/proc/$player/cmdline")
   fail "settings argument ${arguments[2]}"
 left=${BASH_REMATCH[1]}
 [ "${BASH_REMATCH[3]}" = "$help" ] || fail "the player reports to ${BASH_REMATCH[3]}, not $help"
-[ "$left" -ge $((helpX + 353)) ] && [ "$left" -le $((helpX + 353 + 20)) ] ||
+# The right edge of the frame; the window manager's border may not be known to the program yet.
+[ "$left" -ge $((helpX + 353 - 10)) ] && [ "$left" -le $((helpX + 353 + 20)) ] ||
   fail "the player opens at $left, not at the help window's right edge"
 [ -n "$(await --pid "$player" --name '^Tarvex Help$')" ] || fail "the player shows no window"
 sleep 0.5
