@@ -3,6 +3,7 @@
 #include "CameraLayout.h"
 #include "CaptureSound.h"
 #include "NotificationIcon.h"
+#include "THelpForm.h"
 #include "TOptionsForm.h"
 #include "TarvexSteps.h"
 #include "TrayStatus.h"
@@ -445,6 +446,7 @@ void TMainForm::FormCreate() {
     OptionsForm = new TOptionsForm(
         m_state.Settings, {m_env.prompts, m_env.store, m_env.programDirectory + "Tarvex"}, this);
     connect(OptionsForm, &TOptionsForm::applied, this, guard(this, &TMainForm::optionsApplied));
+    HelpForm = new THelpForm(m_env.messenger, m_env.programDirectory, this);
     // The dialog opens once the start-up has ended, so the window can finish its own setup.
     if (settings.AutoSaveDirsFailed)
         QTimer::singleShot(0, this,
@@ -883,10 +885,14 @@ void TMainForm::OptionsButtonClick() {
     if (!optionsVisible()) OptionsForm->showOptions();
 }
 
-// FIXME: the help window and the save command come with their windows.
 void TMainForm::HelpButtonClick() {
     RecordStep(MainFormStep::HelpButtonClick);
+    HelpForm->show();
+    HelpForm->raise();
+    HelpForm->activateWindow();
 }
+
+// FIXME: the save command comes with its window.
 void TMainForm::SaveButtonClick() {
     RecordStep(MainFormStep::SaveButtonClick);
 }

@@ -32,6 +32,8 @@ class TBOADisplay;
 class TImageButton;
 class TImageShape;
 class TOptionsForm;
+class THelpForm;
+class Messenger;
 class TXoltMenu;
 class TXoltShadowButton;
 
@@ -55,6 +57,8 @@ public:
         std::function<bool()> trayAvailable;
         // Records the sound of videos; null records them without sound.
         SoundRecorder* soundRecorder = nullptr;
+        // Messages between programs (the help window's player); null: none.
+        Messenger* messenger = nullptr;
     };
 
     explicit TMainForm(const Environment& environment, QWidget* parent = nullptr);
@@ -149,6 +153,7 @@ public:
     QAction* Exit1;
     TXoltMenu* MenuChanger;
     TOptionsForm* OptionsForm = nullptr;
+    THelpForm* HelpForm = nullptr;
     QAction* CloseAct;
     QAction* HideAct;
     QAction* HelpAct;

@@ -7,12 +7,14 @@
 #include "TarvexApplication.h"
 #include "appshell/DialogPrompts.h"
 #include "appshell/ExceptionEdge.h"
+#include "appshell/MessengerBridge.h"
 #include "appshell/SingleInstance.h"
 #include "capture/CaptureEngine.h"
 
 #include "core/settings/SettingsStore.h"
 #include "core/settings/UserDirectories.h"
 #include "core/text/StandardOptions.h"
+#include "platform/services/messenger/Messenger.h"
 #include "platform/services/sound/SoundSystem.h"
 
 #include <QElapsedTimer>
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
     // recorded alone and the recorder says why.
     const std::unique_ptr<tvx::SoundSystem> soundSystem = tvx::SoundSystem::open("Tarvex");
     environment.soundRecorder = &soundSystem->recorder();
+    // The help window's player reports to it through the messenger.
+    const std::unique_ptr<tvx::Messenger> messenger = tvx::Messenger::open();
+    const tvx::MessengerBridge bridge(*messenger);
+    environment.messenger = messenger.get();
     tvx::TMainForm form(environment);
     prompts.setOwner(&form);
     QObject::connect(&form, &tvx::TMainForm::formClosed, &app, &QCoreApplication::quit);

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The capture program's help window on the private desktop (scripts/with-desktop): F1 shows it,
+# a topic starts one tutorial player (CapHelp beside the program) next to it, a second topic
+# switches that player's lesson instead of starting another, a lesson that is missing is reported
+# by the player, and hiding the help window closes the player.
+set -euo pipefail
+bin=$1
+fail() { echo "FAIL: $*" >&2; [ -s "$work/tarvex.log" ] && cat "$work/tarvex.log" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: needs the private desktop of scripts/with-desktop" >&2; exit 1; }
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  for player in $(players); do kill "$player" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+# The players started from this test's copy of the program.
+players() { pgrep -f "^$work/CapHelp " || true; }
+trap cleanup EXIT
+
+# The program, its player and two lessons together in one directory, as they are installed.
+cp "$bin/Tarvex" "$bin/CapHelp" "$bin/takephoto1.wav" "$work/"
+ffmpeg -loglevel error -f lavfi -i testsrc=size=160x120:rate=10 -frames:v 50 \
+  -f rawvideo -pix_fmt bgr24 - | "$bin/tvx" encode --size 160x120 --interval 100 "$work/s.boa"
+ffmpeg -loglevel error -f lavfi -i testsrc2=size=24x24:rate=10 -frames:v 25 \
+  -f rawvideo -pix_fmt bgr24 - | "$bin/tvx" encode --size 24x24 --interval 200 "$work/m.boa"
+python3 -c 'import struct,sys; sys.stdout.buffer.write(b"".join(struct.pack("<HH", 5 * i, 4 * i) for i in range(30)))' >"$work/t.bin"
+printf 'Click the shutter.' >"$work/d.txt"
+for lesson in 0 2; do
+  "$bin/tvx" mtv pack --screen "$work/s.boa" --mouse "$work/m.boa" --track "$work/t.bin" \
+    --description "$work/d.txt" --scale 1 "$work/cap$lesson.mtv"
+done
+
+"$work/Tarvex" >"$work/tarvex.log" 2>&1 &
+pid=$!
+first() { "$@" | sed -n 1p; }
+# Polled: a window that goes away while xdotool looks stops its --sync search.
+await() {
+  local found=
+  for _ in $(seq 200); do
+    found=$(first xdotool search --all --onlyvisible "$@" 2>/dev/null || true)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.1
+  done
+}
+# Waits until the number of players is $1 and prints their process ids.
+await_players() {
+  for _ in $(seq 100); do
+    [ "$(players | wc -l)" -eq "$1" ] && { players; return; }
+    sleep 0.1
+  done
+  fail "$(players | wc -l) players running, not $1"
+}
+
+camera=$(await --name '^Tarvex3$')
+[ -n "$camera" ] || fail "no camera window"
+xdotool windowactivate --sync "$camera" key F1
+help=$(await --pid "$pid" --name '^Tarvex Help$')
+[ -n "$help" ] || fail "F1 did not show the help window"
+# Polled: the window manager may place and size the window after it is mapped.
+for _ in $(seq 50); do
+  eval "$(xdotool getwindowgeometry --shell "$help")"
+  [ "$WIDTH"x"$HEIGHT" = 353x321 ] && [ "$X" -ge 100 ] && [ "$X" -le 120 ] && break
+  sleep 0.1
+done
+[ "$WIDTH"x"$HEIGHT" = 353x321 ] || fail "help window is ${WIDTH}x$HEIGHT"
+[ "$X" -ge 100 ] && [ "$X" -le 120 ] || fail "help window at x $X, not 100"
+helpX=$X
+
+# "Capturing a Photo": one player with cap0.mtv, beside the help window, reporting to it.
+xdotool mousemove --window "$help" 30 230 click 1
+player=$(await_players 1)
+mapfile -t arguments < <(tr '\0' '\n' <"/proc/$player/cmdline")
+[ "${arguments[1]}" = "$work/cap0.mtv" ] || fail "the player got lesson ${arguments[1]}"
+[[ "${arguments[2]}" =~ ^Left=([0-9]+)\;Top=(-?[0-9]+)\;Msg=1024\;Wnd=([0-9]+)\;$ ]] ||
+  fail "settings argument ${arguments[2]}"
+left=${BASH_REMATCH[1]}
+[ "${BASH_REMATCH[3]}" = "$help" ] || fail "the player reports to ${BASH_REMATCH[3]}, not $help"
+# The right edge of the frame; the window manager's border may not be known to the program yet.
+[ "$left" -ge $((helpX + 353 - 10)) ] && [ "$left" -le $((helpX + 353 + 20)) ] ||
+  fail "the player opens at $left, not at the help window's right edge"
+[ -n "$(await --pid "$player" --name '^Tarvex Help$')" ] || fail "the player shows no window"
+sleep 0.5
+
+# "Save" while it runs: the same player, no second one.
+xdotool mousemove --window "$help" 30 278 click 1
+sleep 1.5
+[ "$(await_players 1)" = "$player" ] || fail "Save started another player"
+
+# "Copy to Clipboard": its lesson is missing, which the running player reports itself, with the
+# path that the help window handed it; then it closes.
+xdotool mousemove --window "$help" 30 302 click 1
+box=$(await --name '^Morvell Tutorial$')
+[ -n "$box" ] || fail "the player reports no missing lesson"
+[ "$(await_players 1)" = "$player" ] || fail "Copy to Clipboard started another player"
+grep -qxF "Morvell Tutorial: \"$work/cap3.mtv\" does not exists." "$work/tarvex.log" ||
+  fail "the player did not get cap3.mtv"
+xdotool windowactivate --sync "$box" key Return
+await_players 0 >/dev/null
+
+# With its player gone, a topic starts a new one; hiding the help window closes it.
+xdotool mousemove --window "$help" 30 278 click 1
+second=$(await_players 1)
+[ "$second" != "$player" ] || fail "no new player"
+[ "$(tr '\0' '\n' <"/proc/$second/cmdline" | sed -n 2p)" = "$work/cap2.mtv" ] ||
+  fail "the new player's lesson is not cap2.mtv"
+[ -n "$(await --pid "$second" --name '^Tarvex Help$')" ] || fail "the new player shows no window"
+sleep 1
+xdotool windowactivate --sync "$help" key Escape
+await_players 0 >/dev/null
+kill -0 "$pid" 2>/dev/null || fail "Tarvex ended"
+echo ok
