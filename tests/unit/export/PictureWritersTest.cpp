@@ -100,7 +100,7 @@ TEST(TJPEGImage, WritesBaselineColourJfifAtQuality90) {
         EXPECT_EQ(luminanceTable[std::size_t(i)], std::max(1, (base[i] * 20 + 50) / 100)) << i;
 }
 
-// --- PNG: decoded here with zlib and the five row filters of the PNG specification.
+// --- PNG: decoded here with zlib and the five row filters of the PNG standard (ISO/IEC 15948).
 
 std::vector<std::uint8_t> decodePng(const std::vector<std::uint8_t>& b, int& width, int& height) {
     const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
