@@ -21,31 +21,31 @@ constexpr std::uint16_t IeeeFloatTag = 3;
 
 // The server's description of the wave's samples; throws for what it cannot play.
 pa_sample_spec sampleSpecOf(const TWaveFormat& format) {
-    pa_sample_spec spec{PA_SAMPLE_INVALID, format.samplesPerSec, std::uint8_t(0)};
+    pa_sample_spec sampleFormat{PA_SAMPLE_INVALID, format.samplesPerSec, std::uint8_t(0)};
     if (format.formatTag == TWaveFormat::Pcm) {
         switch (format.bitsPerSample) {
         case 8:
-            spec.format = PA_SAMPLE_U8;
+            sampleFormat.format = PA_SAMPLE_U8;
             break; // 8-bit wave samples are unsigned
         case 16:
-            spec.format = PA_SAMPLE_S16LE;
+            sampleFormat.format = PA_SAMPLE_S16LE;
             break;
         case 24:
-            spec.format = PA_SAMPLE_S24LE;
+            sampleFormat.format = PA_SAMPLE_S24LE;
             break;
         case 32:
-            spec.format = PA_SAMPLE_S32LE;
+            sampleFormat.format = PA_SAMPLE_S32LE;
             break;
         default:
             break;
         }
     } else if (format.formatTag == IeeeFloatTag && format.bitsPerSample == 32) {
-        spec.format = PA_SAMPLE_FLOAT32LE;
+        sampleFormat.format = PA_SAMPLE_FLOAT32LE;
     }
-    if (format.channels <= PA_CHANNELS_MAX) spec.channels = std::uint8_t(format.channels);
-    if (!pa_sample_spec_valid(&spec))
+    if (format.channels <= PA_CHANNELS_MAX) sampleFormat.channels = std::uint8_t(format.channels);
+    if (!pa_sample_spec_valid(&sampleFormat))
         throw Error("Cannot play sound in this format (" + WaveFormatText(format) + ").");
-    return spec;
+    return sampleFormat;
 }
 
 } // namespace
@@ -77,8 +77,8 @@ PulsePlayer::~PulsePlayer() {
 }
 
 void PulsePlayer::play(const TWave& wave) {
-    const pa_sample_spec spec = sampleSpecOf(wave.Format());
-    const std::size_t frame = pa_frame_size(&spec);
+    const pa_sample_spec sampleFormat = sampleSpecOf(wave.Format());
+    const std::size_t frame = pa_frame_size(&sampleFormat);
     // A last frame cut short by the end of the data chunk is left out.
     std::vector<std::uint8_t> sound(wave.Data(), wave.Data() + wave.DataSize() / frame * frame);
 
@@ -89,9 +89,9 @@ void PulsePlayer::play(const TWave& wave) {
     if (sound.empty()) return;
 
     pa_channel_map channels;
-    pa_channel_map_init_extend(&channels, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    pa_channel_map_init_extend(&channels, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT);
     std::unique_ptr<pa_stream, StreamRelease> stream(
-        pa_stream_new(m_connection.context(), "Sound", &spec, &channels));
+        pa_stream_new(m_connection.context(), "Sound", &sampleFormat, &channels));
     if (!stream) throw Error("Cannot play the sound: " + m_connection.lastError());
     pa_stream_set_state_callback(stream.get(), stateChanged, this);
     pa_stream_set_write_callback(stream.get(), writable, this);

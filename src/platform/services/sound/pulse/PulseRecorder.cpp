@@ -50,7 +50,7 @@ PulseRecorder::~PulseRecorder() {
 }
 
 void PulseRecorder::start(const std::string& path, const TWaveFormat& format) {
-    const pa_sample_spec spec = sampleSpecOf(format);
+    const pa_sample_spec sampleFormat = sampleSpecOf(format);
 
     PulseConnection::Lock lock(m_connection);
     if (m_stream && !m_ended) throw Error("A sound recording is running already.");
@@ -68,8 +68,9 @@ void PulseRecorder::start(const std::string& path, const TWaveFormat& format) {
         std::make_unique<WaveFileWriter>(path, StandardWaveFormat(StandardFormatNumber(format)));
     try {
         pa_channel_map channels;
-        pa_channel_map_init_extend(&channels, spec.channels, PA_CHANNEL_MAP_WAVEEX);
-        m_stream.reset(pa_stream_new(m_connection.context(), "Recording", &spec, &channels));
+        pa_channel_map_init_extend(&channels, sampleFormat.channels, PA_CHANNEL_MAP_WAVEEX);
+        m_stream.reset(
+            pa_stream_new(m_connection.context(), "Recording", &sampleFormat, &channels));
         if (!m_stream) throw Error("Cannot record sound: " + m_connection.lastError());
         connectStream();
     } catch (const Error&) {
@@ -84,11 +85,11 @@ void PulseRecorder::connectStream() {
     pa_stream* stream = m_stream.get();
     pa_stream_set_state_callback(stream, stateChanged, this);
     pa_stream_set_read_callback(stream, readable, this);
-    const pa_sample_spec* spec = pa_stream_get_sample_spec(stream);
+    const pa_sample_spec* sampleFormat = pa_stream_get_sample_spec(stream);
     pa_buffer_attr buffering;
     buffering.maxlength = std::uint32_t(-1); // the server's default
     buffering.tlength = buffering.prebuf = buffering.minreq = std::uint32_t(-1);
-    buffering.fragsize = std::uint32_t(pa_usec_to_bytes(FragmentUsec, spec));
+    buffering.fragsize = std::uint32_t(pa_usec_to_bytes(FragmentUsec, sampleFormat));
     // No device: the server's default input, or what $PULSE_SOURCE and the client
     // configuration name, as libpulse decides for every program.
     if (pa_stream_connect_record(stream, nullptr, &buffering, PA_STREAM_ADJUST_LATENCY) < 0)
