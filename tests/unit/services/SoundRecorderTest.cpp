@@ -301,6 +301,28 @@ TEST_F(SoundRecorderTest, OnlyTheStandardFormatsAreRecorded) {
     }
 }
 
+TEST_F(SoundRecorderTest, SoundLastsFromTheStartToTheStop) {
+    // The test's server is fresh, so its input wakes from idle and sends its first samples late:
+    // the file must still last as long as the recording, or it drifts from its video.
+    const TWaveFormat format = StandardWaveFormat(9);
+    const auto beforeStart = std::chrono::steady_clock::now();
+    recorder.start(dir / "timed.wav", format);
+    const auto started = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(2500ms);
+    const auto beforeStop = std::chrono::steady_clock::now();
+    recorder.stop();
+    const auto stopped = std::chrono::steady_clock::now();
+    EXPECT_EQ(recorder.failure(), "");
+    const RecordedFile file(dir.read("timed.wav"));
+    file.expectComplete();
+    const double seconds = double(file.dataSize) / format.avgBytesPerSec;
+    const auto span = [](auto from, auto to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    EXPECT_GE(seconds, span(started, beforeStop) - 0.02);
+    EXPECT_LE(seconds, span(beforeStart, stopped) + 0.02);
+}
+
 TEST_F(SoundRecorderTest, StopWithoutStartAndSecondStartAreHarmless) {
     recorder.stop();
     EXPECT_FALSE(recorder.recording());

@@ -19,8 +19,10 @@ public:
     // brought up to date about once a second, so a program killed meanwhile leaves a readable
     // wave of all but its last second at most. Throws an Error saying why when there is no
     // sound server, no input, the format is refused, the file cannot be created or a recording
-    // runs already; no new file is left behind then. The file begins with the first samples the
-    // server's input delivers, which an input waking from idle may take a moment to send.
+    // runs already; no new file is left behind then. The file lasts from the start to the stop,
+    // as the video recorded beside it does: time the input did not deliver sound for (an input
+    // waking from idle sends its first samples late; the last fragment is still on its way at the
+    // stop) is silence in it.
     virtual void start(const std::string& path, const TWaveFormat& format) = 0;
     // Stops recording and completes the file: its header then gives the exact length of the
     // sound. Nothing happens when no recording runs. Never throws: a file that could not be

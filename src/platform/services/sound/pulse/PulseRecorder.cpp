@@ -63,6 +63,7 @@ void PulseRecorder::start(const std::string& path, const TWaveFormat& format) {
     m_headerUpdatedAt = 0;
     m_started = false;
     m_ended = false;
+    m_aligned = false;
 
     m_file =
         std::make_unique<WaveFileWriter>(path, StandardWaveFormat(StandardFormatNumber(format)));
@@ -121,6 +122,7 @@ void PulseRecorder::connectStream() {
     m_connection.api()->time_free(timer);
     if (!failure.empty()) throw Error(failure);
     m_started = true;
+    m_readyAt = pa_rtclock_now();
 }
 
 void PulseRecorder::stop() {
@@ -128,6 +130,7 @@ void PulseRecorder::stop() {
     if (!m_stream) return;
     // What the server has handed over already belongs to the recording.
     if (!m_ended && pa_stream_get_state(m_stream.get()) == PA_STREAM_READY) readSound();
+    if (!m_ended) keepTimeUntil(pa_rtclock_now());
     m_ended = true;
     m_stream.reset();
     completeFile();
@@ -150,6 +153,7 @@ std::string PulseRecorder::failure() const {
 
 void PulseRecorder::readSound() {
     pa_stream* stream = m_stream.get();
+    if (!m_aligned && !m_ended) alignStart();
     for (;;) {
         const void* data = nullptr;
         std::size_t size = 0;
@@ -177,6 +181,37 @@ void PulseRecorder::readSound() {
         }
         pa_stream_drop(stream);
         if (!failure.empty()) fail(failure);
+    }
+}
+
+void PulseRecorder::alignStart() {
+    const std::size_t available = pa_stream_readable_size(m_stream.get());
+    if (available == std::size_t(-1) || available == 0) return;
+    m_aligned = true;
+    // An input waking from idle (a sink that was rendering large blocks, a device powering up)
+    // sends its first samples late, and they are what it hears then, not a backlog: the time
+    // between the start and what has arrived was never heard, and is silence in the file, so
+    // the sound keeps time with the video that started with it.
+    const pa_sample_spec* format = pa_stream_get_sample_spec(m_stream.get());
+    const pa_usec_t heard = pa_bytes_to_usec(available, format);
+    const pa_usec_t elapsed = pa_rtclock_now() - m_readyAt;
+    if (elapsed > heard) writeSilence(pa_usec_to_bytes(elapsed - heard, format));
+}
+
+void PulseRecorder::keepTimeUntil(pa_usec_t now) {
+    // The last fragment is still on its way at the stop; an input that went quiet sends nothing.
+    // The file lasts as long as the recording did, as the video does.
+    const pa_sample_spec* format = pa_stream_get_sample_spec(m_stream.get());
+    const std::uint64_t due = pa_usec_to_bytes(now - m_readyAt, format);
+    if (m_file->dataSize() < due) writeSilence(due - m_file->dataSize());
+}
+
+void PulseRecorder::writeSilence(std::size_t size) {
+    try {
+        m_file->writeSilence(size);
+        m_frames = m_file->frames();
+    } catch (const Error& e) {
+        fail(e.what());
     }
 }
 

@@ -54,6 +54,9 @@ private:
     // Under the connection's lock:
     void connectStream();
     void readSound();
+    void alignStart();
+    void keepTimeUntil(std::uint64_t now);
+    void writeSilence(std::size_t size);
     void fail(const std::string& reason);
     void completeFile();
 
@@ -71,6 +74,8 @@ private:
     bool m_started = false; // the stream became ready: a failure now ends a running recording
     bool m_ended = false;   // ended by itself: nothing more is written
     bool m_timeUp = false;
+    bool m_aligned = false;      // the gap before the first samples is filled
+    std::uint64_t m_readyAt = 0; // when the input started, on the server library's clock (us)
 };
 
 } // namespace tvx::pulse
