@@ -798,6 +798,17 @@ void drawFolderWithCamera(QPainter& p, QRectF r) {
                              r.width() * 10.4 / 16, r.height() * 10.4 / 16));
 }
 
+// The files manager: two photo tiles on each other and the camera that took them.
+void drawManagerIcon(QPainter& p, QRectF r) {
+    const double unit = r.width() / 16.0;
+    const auto part = [&](double left, double top, double size) {
+        return QRectF(r.left() + left * unit, r.top() + top * unit, size * unit, size * unit);
+    };
+    drawPictureIcon(p, part(0, 0, 11));
+    drawPictureIcon(p, part(3.5, 2.5, 11));
+    drawCameraIcon(p, part(8, 8, 8));
+}
+
 QImage icon(int size, const std::function<void(QPainter&, QRectF)>& draw, bool antialiased) {
     QImage image = transparentCanvas(size, size);
     QPainter p(&image);
@@ -989,6 +1000,19 @@ int main(int argc, char** argv) {
         drawCameraIcon, drawPictureIcon, drawClapperIcon, drawGuitarIcon, drawFolderWithCamera};
     for (int i = 0; i < 5; ++i)
         ok &= save(icon(16, tabDrawings[i], true), dir, QStringLiteral("tab%1.png").arg(i), files);
+    // The desktop's icons of the two programs, installed into the hicolor theme (not compiled in).
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);
+        if (!assets.mkpath(folder)) {
+            std::fprintf(stderr, "could not create %s/%s\n", argv[1], qPrintable(folder));
+            return 1;
+        }
+        QDir apps(assets.filePath(folder));
+        QStringList installed;
+        ok &= save(icon(size, drawCameraIcon, true), apps, QStringLiteral("tarvex.png"), installed);
+        ok &= save(icon(size, drawManagerIcon, true), apps, QStringLiteral("tarvex-manager.png"),
+                   installed);
+    }
     if (!ok) return 1;
 
     QFile qrc(assets.filePath(QStringLiteral("tarvex.qrc")));
