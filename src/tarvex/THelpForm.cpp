@@ -137,6 +137,7 @@ void THelpForm::Label1Click(const HelpTopic& topic) {
     RecordStep(HelpFormStep::Label1Click);
     const std::string lesson = HelpPlayerLink::LessonPath(m_directory, topic.tag);
     if (const auto player = livePlayer()) {
+        m_messenger->activate(*player);
         // No answer in time is not a failure: the player tells its state by its notices, and
         // one that cannot load the lesson says so itself and ends.
         m_messenger->sendCopyData(*player, m_handle, lesson, CopyDataLimit);

@@ -79,13 +79,17 @@ left=${BASH_REMATCH[1]}
 # The right edge of the frame; the window manager's border may not be known to the program yet.
 [ "$left" -ge $((helpX + 353 - 10)) ] && [ "$left" -le $((helpX + 353 + 20)) ] ||
   fail "the player opens at $left, not at the help window's right edge"
-[ -n "$(await --pid "$player" --name '^Tarvex Help$')" ] || fail "the player shows no window"
+playerWindow=$(await --pid "$player" --name '^Tarvex Help$')
+[ -n "$playerWindow" ] || fail "the player shows no window"
 sleep 0.5
 
-# "Save" while it runs: the same player, no second one.
+# "Save" while it runs: the same player, no second one, brought to the front over the help window
+# that the click activated.
 xdotool mousemove --window "$help" 30 278 click 1
 sleep 1.5
 [ "$(await_players 1)" = "$player" ] || fail "Save started another player"
+[ "$(xdotool getactivewindow)" = "$playerWindow" ] ||
+  fail "the player is not in front after a switch: $(xdotool getactivewindow)"
 
 # "Copy to Clipboard": its lesson is missing, which the running player reports itself, with the
 # path that the help window handed it; then it closes.

@@ -33,6 +33,9 @@ public:
     virtual std::optional<std::uint32_t> sendCopyData(WindowHandle to, WindowHandle from,
                                                       const std::string& text,
                                                       std::chrono::milliseconds limit) = 0;
+    // Asks the desktop to bring the window (another program's top-level window) to the front and
+    // give it the keyboard, as the user would by choosing it in a task bar; returns at once.
+    virtual void activate(WindowHandle window) = 0;
     // Whether the handle still names a window (a stale handle of a closed program does not).
     virtual bool exists(WindowHandle window) = 0;
     // The first top-level window with that class name and title; 0 when there is none.

@@ -19,6 +19,7 @@ public:
                                               std::chrono::milliseconds) override {
         fail();
     }
+    void activate(WindowHandle) override { fail(); }
     bool exists(WindowHandle) override { fail(); }
     WindowHandle find(const std::string&, const std::string&) override { fail(); }
     std::unique_ptr<Subscription> receive(WindowHandle, MessageReceiver&) override { fail(); }

@@ -221,6 +221,20 @@ std::string X11Messenger::copyDataText(WindowHandle window, xcb_atom_t property)
     return std::string(bytes, std::find(bytes, bytes + length, '\0'));
 }
 
+void X11Messenger::activate(WindowHandle window) {
+    if (window == 0) return;
+    // The window manager's activation request (EWMH _NET_ACTIVE_WINDOW) on behalf of the user
+    // (source 2, as a task bar sends it): a plain request from an application would fall to the
+    // manager's focus stealing prevention, while here the user asked for the window.
+    constexpr std::uint32_t FromTheUser = 2;
+    const xcb_client_message_event_t event =
+        clientMessage(window, atom("_NET_ACTIVE_WINDOW"), {FromTheUser, XCB_CURRENT_TIME, 0, 0, 0});
+    xcb_send_event(m_connection, 0, m_root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(m_connection);
+}
+
 bool X11Messenger::exists(WindowHandle window) {
     if (window == 0) return false;
     const Owned<xcb_get_window_attributes_reply_t> reply{xcb_get_window_attributes_reply(

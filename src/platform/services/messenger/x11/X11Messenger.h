@@ -39,6 +39,7 @@ public:
     bool exists(WindowHandle window) override;
     WindowHandle find(const std::string& className, const std::string& title) override;
     std::unique_ptr<Subscription> receive(WindowHandle window, MessageReceiver& receiver) override;
+    void activate(WindowHandle window) override;
     WindowHandle window() override { return m_window; }
     bool dispatch(const void* nativeEvent) override;
     int eventDescriptor() override;
