@@ -101,19 +101,44 @@ THelpForm::THelpForm(Messenger* messenger, std::string programDirectory, QWidget
         m_topics.push_back(item);
     }
 
-    // The window's handle is what the player reports to, so it is made now and kept.
-    m_handle = WindowHandle(winId());
-    if (m_messenger) {
-        try {
-            m_subscription = m_messenger->receive(m_handle, *this);
-        } catch (const Error& error) {
-            // Without messages between programs each topic starts a player of its own.
-            std::cerr << "Tarvex: " << error.what() << '\n';
-        }
+    // The window's handle is what the player reports to, so it is made now.
+    winId();
+    m_created = true;
+    listenOnWindow();
+}
+
+void THelpForm::listenOnWindow() {
+    // While the toolkit replaces the native window there is none for a moment: nothing to hear.
+    const auto handle = WindowHandle(internalWinId());
+    if (handle == m_handle && m_subscription) return;
+    m_subscription.reset();
+    m_handle = handle;
+    if (!m_messenger || m_handle == 0) return;
+    try {
+        m_subscription = m_messenger->receive(m_handle, *this);
+    } catch (const Error& error) {
+        // Without messages between programs each topic starts a player of its own.
+        std::cerr << "Tarvex: " << error.what() << '\n';
     }
 }
 
-THelpForm::~THelpForm() = default;
+bool THelpForm::event(QEvent* event) {
+    // The toolkit may give the window a new native window while it is hidden: players started
+    // from then on report to the new one, which must be listened on.
+    if (event->type() == QEvent::WinIdChange && m_created) guarded([this] { listenOnWindow(); });
+    return QDialog::event(event);
+}
+
+THelpForm::~THelpForm() {
+    // A player started from here never outlives the program, even when the help window is still
+    // open at the exit (it is then destroyed without being hidden first).
+    try {
+        if (const auto player = livePlayer())
+            m_messenger->post(*player, {WindowMessage::Close, 0, 0});
+    } catch (const Error& error) {
+        std::cerr << "Tarvex: " << error.what() << '\n';
+    }
+}
 
 void THelpForm::CopyrightClick() {
     RecordStep(HelpFormStep::CopyrightClick);

@@ -40,8 +40,10 @@ public:
     static constexpr std::chrono::milliseconds CopyDataLimit{1000};
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void listenOnWindow();
 
 private:
     void FormShow();
@@ -57,6 +59,7 @@ private:
     HelpPlayerLink m_link;
     WindowHandle m_handle = 0;
     std::unique_ptr<Messenger::Subscription> m_subscription;
+    bool m_created = false; // the constructor made the native window and listens on it
     std::vector<ClickLabel*> m_topics;
 };
 

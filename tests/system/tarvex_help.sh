@@ -113,4 +113,18 @@ sleep 1
 xdotool windowactivate --sync "$help" key Escape
 await_players 0 >/dev/null
 kill -0 "$pid" 2>/dev/null || fail "Tarvex ended"
+
+# Shown again (the toolkit may give it a new native window meanwhile), the help window still hears
+# its new player; closing Tarvex while both are open closes the player too.
+xdotool windowactivate --sync "$camera" key F1
+help=$(await --pid "$pid" --name '^Tarvex Help$')
+[ -n "$help" ] || fail "F1 did not show the help window again"
+xdotool mousemove --window "$help" 30 230 click 1
+third=$(await_players 1)
+[ -n "$(await --pid "$third" --name '^Tarvex Help$')" ] || fail "the third player shows no window"
+sleep 0.5
+xdotool windowactivate --sync "$camera" key ctrl+x
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Tarvex did not close"
+await_players 0 >/dev/null
 echo ok
