@@ -20,20 +20,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-xterm -fn fixed -geometry 230x70+0+0 -e bash -c \
-  'n=0; while :; do n=$((n+1)); printf "%s [%6d] compiling src/module_%02d/part_%03d.cpp (%d warnings)\n" "$(date +%T.%N)" $n $((n % 37)) $((n % 241)) $((n % 3)); sleep 0.1; done' &
-pids+=($!)
-python3 - <<'PY' &
-import math, subprocess, time
-t = 0.0
-while True:
-    x = 960 + int(500 * math.cos(t)); y = 540 + int(300 * math.sin(t))
-    subprocess.run(['xdotool', 'mousemove', str(x), str(y)])
-    t += 0.15
-    time.sleep(0.05)
-PY
-pids+=($!)
-sleep 2
+source "$root/bench/recording_scene.sh"
+start_recording_scene
 
 echo "1920x1080, scrolling terminal, moving pointer, ${seconds} s at 10 fps, sound on, encode after"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -21,22 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The scene: a terminal filling most of the screen, scrolling ten lines of a build log a second,
-# and the pointer going round a circle.
-xterm -fn fixed -geometry 230x70+0+0 -e bash -c \
-  'n=0; while :; do n=$((n+1)); printf "%s [%6d] compiling src/module_%02d/part_%03d.cpp (%d warnings)\n" "$(date +%T.%N)" $n $((n % 37)) $((n % 241)) $((n % 3)); sleep 0.1; done' &
-pids+=($!)
-python3 - <<'PY' &
-import math, subprocess, time
-t = 0.0
-while True:
-    x = 960 + int(500 * math.cos(t)); y = 540 + int(300 * math.sin(t))
-    subprocess.run(['xdotool', 'mousemove', str(x), str(y)])
-    t += 0.15
-    time.sleep(0.05)
-PY
-pids+=($!)
-sleep 2
+source "$root/bench/recording_scene.sh"
+start_recording_scene
 
 # Runs a recorder for the given seconds, ended by SIGINT; prints "cpu_seconds peak_rss_kb".
 measure() {
