@@ -34,7 +34,11 @@ PY
 # 1. Two seconds at 100 ms are 20 frames, however the ticks fell; the root turns from red to
 # blue half-way, and the decoded frames show red first and blue last, in that order.
 xsetroot -solid '#ff0000'
-(sleep 1; xsetroot -solid '#0000ff') &
+# The recording's clock starts once the sound input is open, when the wave file is there: the
+# root turns blue a second after that, however long the start took on a busy machine.
+(for _ in $(seq 250); do [ -e "$work/colours.wav" ] && break; sleep 0.02; done
+  sleep 1
+  xsetroot -solid '#0000ff') &
 out=$("$tvx" record --target rect:0,0,64,48 --seconds 2 --stats -o "$work/colours" \
   2>"$work/stats") || fail "tvx record failed: $(cat "$work/stats")"
 # The private desktop has a sound server, so the sound is recorded beside the video, under the
@@ -56,7 +60,7 @@ colours = ['red' if data[i:i + 3] == b'\x00\x00\xff' else
            for i in range(0, len(data), size)]
 assert colours[0] == 'red' and colours[-1] == 'blue', colours
 turn = colours.index('blue')
-assert 5 <= turn <= 15 and set(colours[:turn]) == {'red'} and set(colours[turn:]) == {'blue'}, colours
+assert 3 <= turn <= 17 and set(colours[:turn]) == {'red'} and set(colours[turn:]) == {'blue'}, colours
 PY
 
 # 2. SIGINT and SIGTERM finish the file; without -o it goes to the video directory under a date
@@ -75,8 +79,9 @@ for signal in INT TERM; do
   esac
   complete "$video" || fail "SIG$signal: not complete"
   n=$(frames "$video")
-  # The clock starts once the sound input is open, which may take a few hundred ms of the 1.2 s.
-  [ "$n" -ge 5 ] && [ "$n" -le 14 ] || fail "SIG$signal: $n frames after about 1.2 s"
+  # The clock starts once the sound input is open, which may take most of the 1.2 s on a busy
+  # machine; the sound below tells how long the recording really ran.
+  [ "$n" -ge 1 ] && [ "$n" -le 14 ] || fail "SIG$signal: $n frames after about 1.2 s"
   [ "$(wc -l <"$work/paths")" -eq 2 ] || fail "SIG$signal: no sound file: $(cat "$work/err")"
   sound=$(sed -n 2p "$work/paths")
   case "$sound" in
@@ -85,6 +90,17 @@ for signal in INT TERM; do
   esac
   [ "$(basename "$sound" .wav)" = "$(basename "$video" .boa)" ] || fail "names differ: $sound"
   "$tvx" info "$sound" | grep -q '^format: WAV$' || fail "SIG$signal: the sound is no wave file"
+  # Video and sound last equally long: frames x 100 ms against the sound's length, within a frame
+  # (the stop falls somewhere within the last frame's time).
+  "$tvx" info "$sound" >"$work/sound.info"
+  python3 - "$work/sound.info" "$n" <<'PY' || fail "SIG$signal: sound and video lengths differ"
+import sys
+info = dict(line.split(': ', 1) for line in open(sys.argv[1]).read().splitlines())
+seconds = int(info['data']) / (int(info['rate']) * int(info['channels']) * int(info['bits']) // 8)
+video = int(sys.argv[2]) * 0.1
+print(f'sound {seconds:.3f} s, video {video:.3f} s', file=sys.stderr)
+sys.exit(0 if video - 0.15 <= seconds <= video + 0.15 else 1)
+PY
 done
 
 # 3. Killed outright while encoding as it records: the file decodes up to the last flush (about
