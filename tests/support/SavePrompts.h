@@ -31,6 +31,7 @@ public:
     void message(const QString& text, Icon icon) override { shown.push_back({text, icon, false}); }
     Answer question(const QString& text, Icon icon) override {
         shown.push_back({text, icon, true});
+        if (onQuestion) onQuestion();
         if (answers.empty()) return Answer::No;
         const Answer answer = answers.front();
         answers.pop_front();
@@ -51,7 +52,8 @@ public:
     std::vector<Shown> shown;
     std::deque<Answer> answers;
     std::deque<SaveAnswer> saves;
-    std::vector<SaveDialog> dialogs; // each save dialog as it was when shown
+    std::vector<SaveDialog> dialogs;  // each save dialog as it was when shown
+    std::function<void()> onQuestion; // runs as each question is asked
 };
 
 // Answers the modal dialogs that a flow shows with exec(): each when<T>() runs its action on the
