@@ -465,6 +465,38 @@ private slots:
         QCOMPARE(filesIn(at("out")), QStringList{"copy.wav"});
     }
 
+    // A sound the converter cannot read: the error box, no sound file, and in a merge no AVI.
+    void failedConversion_data() {
+        QTest::addColumn<bool>("merge");
+        QTest::newRow("sound saved") << false;
+        QTest::newRow("merged into an AVI") << true;
+    }
+    void failedConversion() {
+        QFETCH(bool, merge);
+        toneWave(IeeeFloatTag, 32, 2, 48000, 0.2, 0.5).SaveToFile(at("audio/clip.wav"));
+        m_prompts->saves = {merge ? saveAs("out/clip", 2) : saveAs("out/copy", 1)};
+        m_prompts->answers = {Answer::Yes};
+        ModalAnswers modal;
+        const auto wave = [](TWavForm& form) {
+            QCOMPARE(form.selectedFormat(), 0);
+            form.selectFormat(1);
+            form.OK->click();
+        };
+        if (merge)
+            modal.when<AviCodecDialog>([&](AviCodecDialog& codecs) {
+                modal.when<TWavForm>(wave);
+                codecs.OK->click();
+            });
+        else
+            modal.when<TWavForm>(wave);
+        m_save->Save(merge ? video(3) : at("audio/clip.wav"));
+        QCOMPARE(modal.answered(), merge ? 2 : 1);
+        QCOMPARE(m_prompts->shown.back().text, QStringLiteral("Could not convert audio format."));
+        QCOMPARE(m_prompts->shown.back().icon, Prompts::Icon::Error);
+        QCOMPARE(filesIn(at("out")), QStringList());
+        backToIdle();
+    }
+
     void waveFormatDialog() {
         TWavForm& form = *m_save->WavForm();
         QCOMPARE(form.windowTitle(), QStringLiteral("Convert wave format"));

@@ -12,6 +12,7 @@
 #include "support/ToneWave.h"
 
 #include "capture/CaptureEngine.h"
+#include "core/Error.h"
 #include "core/image/BmpReader.h"
 #include "core/settings/RegFileStore.h"
 #include "export/PhotoExport.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -260,6 +262,37 @@ private slots:
         QCOMPARE(filesIn(at("out")), QStringList{"v.avi"});
         QCOMPARE(readFile(at("out/v.avi")), std::string("old"));
         QVERIFY(m_prompts->dialogs.size() == 1); // no question about the sound
+        normalLook();
+    }
+
+    // A video damaged after its first frames: the error goes on to the program's handler, the
+    // window has its normal look, and no part of the target or the temporary AVI is left.
+    void damagedVideo_data() {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<bool>("aviWav");
+        QTest::newRow("avi merged") << 2 << true;
+        QTest::newRow("avi") << 2 << false;
+        QTest::newRow("gif") << 3 << false;
+    }
+    void damagedVideo() {
+        QFETCH(int, filter);
+        QFETCH(bool, aviWav);
+        recorded(40, true, 64, 48);
+        m_form->state().Settings.AVIWAV = aviWav;
+        {
+            // Bytes of the compressed stream spoiled past its first frames.
+            std::fstream file(at("video/clip.boa"),
+                              std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(std::streamoff(std::filesystem::file_size(at("video/clip.boa")) * 3 / 5));
+            file.write("\xFF\x00\xFF\x00\xFF\x00\xFF\x00", 8);
+        }
+        m_prompts->saves = {saveAs("out/v", filter)};
+        ModalAnswers modal;
+        modal.when<AviCodecDialog>([](AviCodecDialog& codecs) { codecs.OK->click(); });
+        modal.when<TGifForm>([](TGifForm& form) { form.OK->click(); });
+        QVERIFY_THROWS_EXCEPTION(Error, m_form->SaveButtonClick());
+        QVERIFY(m_form->SavePro->value() > 0);
+        QCOMPARE(filesIn(at("out")), QStringList());
         normalLook();
     }
 
