@@ -72,4 +72,36 @@ std::optional<QString> DialogPrompts::chooseDirectory(const QString& instruction
     return dialog.selectedFiles().constFirst();
 }
 
+bool DialogPrompts::chooseSaveFile(SaveDialog& request) {
+    // "Description|*.a;*.b" pairs become the dialog's "Description (*.a *.b)" entries; a
+    // description that shows its patterns already keeps its text.
+    const QStringList parts = request.filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = parts[i + 1].split(QLatin1Char(';')).join(QLatin1Char(' '));
+        QString description = parts[i];
+        const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+        if (open > 0) description = description.left(open).trimmed();
+        filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    QFileDialog dialog(parentForBox(), request.title);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The caller asks its own question about an existing file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.fileName.isEmpty()) {
+        const QFileInfo start(request.fileName);
+        if (start.path() != QLatin1String(".")) dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    request.fileName = dialog.selectedFiles().constFirst();
+    const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
+    if (index >= 0) request.filterIndex = int(index) + 1;
+    return true;
+}
+
 } // namespace tvx

@@ -20,6 +20,7 @@ public:
     std::optional<QString> chooseFile(const QString& fileName, const QString& filter) override;
     std::optional<QString> chooseDirectory(const QString& instruction,
                                            const QString& directory) override;
+    bool chooseSaveFile(SaveDialog& dialog) override;
 
 private:
     QWidget* parentForBox() const;

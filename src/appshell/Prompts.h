@@ -6,6 +6,17 @@
 
 namespace tvx {
 
+// A save dialog: what it shows, and what it remembers from one use to the next (the folder and
+// name last chosen, the filter last selected).
+struct SaveDialog {
+    QString title;
+    // Pairs of description and patterns, all joined by '|':
+    // "Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg;*.jpeg)|*.jpg;*.jpeg".
+    QString filter;
+    int filterIndex = 1; // 1-based, as the pairs are counted
+    QString fileName;    // the name the dialog starts with; the chosen one after a confirm
+};
+
 // Every modal message and question of the capture program goes through this, so that tests can
 // read what would be shown and give the user's answer. DialogPrompts is the real one.
 class Prompts {
@@ -34,6 +45,14 @@ public:
         (void)instruction;
         (void)directory;
         return std::nullopt;
+    }
+    // The save dialog: true when the user confirmed a name, which is then in dialog.fileName
+    // with the selected filter in dialog.filterIndex; false when cancelled. The dialog asks
+    // nothing about existing files: the caller does. Prompts that cannot show a dialog answer
+    // as a cancelled one.
+    virtual bool chooseSaveFile(SaveDialog& dialog) {
+        (void)dialog;
+        return false;
     }
 };
 

@@ -24,6 +24,11 @@ std::string upper(std::string text) {
     return text;
 }
 
+bool lossy(const AVCodec* codec) {
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec->id);
+    return descriptor && (descriptor->props & AV_CODEC_PROP_LOSSY);
+}
+
 std::vector<AviEncoder> listEncoders() {
     ffmpeg::QuietLogging();
     std::vector<AviEncoder> encoders;
@@ -47,7 +52,7 @@ std::vector<AviEncoder> listEncoders() {
                             raw                ? "Uncompressed"
                             : codec->long_name ? codec->long_name
                                                : codec->name,
-                            AviFrameEncoder::FourCCOf(codec->name)});
+                            AviFrameEncoder::FourCCOf(codec->name), lossy(codec)});
     }
     std::stable_sort(encoders.begin(), encoders.end(), [](const auto& a, const auto& b) {
         const int ra = rank(a.name), rb = rank(b.name);
@@ -81,9 +86,10 @@ std::optional<AviEncoder> FindAviEncoderByFourCC(const std::string& fourCC) {
     ffmpeg::QuietLogging();
     const auto described = [](const AVCodec* codec) {
         return AviEncoder{codec->name, codec->long_name ? codec->long_name : codec->name,
-                          AviFrameEncoder::FourCCOf(codec->name)};
+                          AviFrameEncoder::FourCCOf(codec->name), lossy(codec)};
     };
-    if (upper(fourCC) == "DIB ") return AviEncoder{UncompressedAviEncoder, "Uncompressed", "DIB "};
+    if (upper(fourCC) == "DIB ")
+        return AviEncoder{UncompressedAviEncoder, "Uncompressed", "DIB ", false};
     const AVOutputFormat* avi = av_guess_format("avi", nullptr, nullptr);
     if (!avi) return std::nullopt;
     // FFmpeg's table lookup falls back to comparing the codes in upper case.

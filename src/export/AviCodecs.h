@@ -9,9 +9,10 @@ namespace tvx {
 
 // One video encoder of this FFmpeg build whose output an AVI file can carry.
 struct AviEncoder {
-    std::string name;        // FFmpeg's encoder name, as `tvx export --codec` takes it
-    std::string description; // FFmpeg's long name ("Cinepak")
-    std::string fourCC;      // what the stream header names, four characters ("CVID")
+    std::string name;          // FFmpeg's encoder name, as `tvx export --codec` takes it
+    std::string description;   // FFmpeg's long name ("Cinepak")
+    std::string fourCC;        // what the stream header names, four characters ("CVID")
+    bool takesQuality = false; // a lossy codec: the quality setting changes what it keeps
 };
 
 inline constexpr const char* DefaultAviEncoder = "cinepak";

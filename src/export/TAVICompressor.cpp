@@ -10,6 +10,7 @@
 #include "core/Error.h"
 #include "core/io/AtomicFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -90,10 +91,11 @@ int TAVICompressor::Open(const std::string& fileName, const TAVISettings& given)
     Abort();
     TAVISettings settings = given;
     if (settings.Compress && settings.ShowDialog && OnChooseCodec) {
-        const std::optional<std::string> chosen = OnChooseCodec(settings);
+        const std::optional<AviCodecChoice> chosen = OnChooseCodec(settings);
         if (!chosen) return -1;
         // Codec stays when it is a code of the chosen encoder's codec; see below.
-        settings.Encoder = *chosen;
+        settings.Encoder = chosen->Encoder;
+        settings.Quality = std::min<std::uint32_t>(chosen->Quality, 10000);
     }
     if (!settings.Compress) {
         settings.Encoder = UncompressedAviEncoder;

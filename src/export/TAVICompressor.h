@@ -31,6 +31,12 @@ struct TAVISettings {
 // The defaults above.
 TAVISettings InitAVISettings();
 
+// What the codec chooser answers: FFmpeg's encoder and the quality to compress with.
+struct AviCodecChoice {
+    std::string Encoder;
+    std::uint32_t Quality = 5000; // 0 .. 10000
+};
+
 // Writes an AVI file of 24-bit frames through FFmpeg's encoders and AVI muxer. The stream
 // header names Codec, its scale is FrameTime and its rate 1000.
 //
@@ -49,8 +55,8 @@ public:
     TAVICompressor& operator=(const TAVICompressor&) = delete;
 
     // The codec chooser, asked when ShowDialog is set: it gets the settings and returns the
-    // encoder's name, or nothing when the user cancels.
-    std::function<std::optional<std::string>(const TAVISettings&)> OnChooseCodec;
+    // encoder and quality, or nothing when the user cancels.
+    std::function<std::optional<AviCodecChoice>(const TAVISettings&)> OnChooseCodec;
 
     // Returns 0 when the file is open for frames, -1 when the user cancelled the chooser (no
     // file is made). Throws Error when the encoder cannot be found or opened for this size, or

@@ -4,6 +4,7 @@
 #include "MergeAudioIntoAvi.h"
 #include "PhotoExport.h"
 #include "TJPEGImage.h"
+#include "TemporaryFile.h"
 
 #include "core/Error.h"
 #include "core/formats/TBOA.h"
@@ -37,19 +38,6 @@ public:
 private:
     std::optional<FileStream> m_file;
     TBOA m_boa;
-};
-
-// A temporary file of the export, removed when the export ends.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : m_path(std::move(path)) {}
-    ~TemporaryFile() { std::remove(m_path.c_str()); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
 };
 
 std::string besideTarget(const std::string& target, const char* what) {

@@ -46,7 +46,7 @@ struct AviExportOptions {
     // Width, Height, FrameTime and KeyFrameEvery are set from the video; the rest is kept.
     TAVISettings settings = InitAVISettings();
     // The codec chooser, asked when settings.ShowDialog is set (see TAVICompressor).
-    std::function<std::optional<std::string>(const TAVISettings&)> chooseCodec;
+    std::function<std::optional<AviCodecChoice>(const TAVISettings&)> chooseCodec;
     // A wave file to merge into the AVI; empty for none.
     std::string sound;
     // When 1 to 20, the sound is converted to that standard format before the merge.

@@ -1,6 +1,7 @@
 #include "TMainForm.h"
 
 #include "CameraLayout.h"
+#include "CameraSave.h"
 #include "CaptureSound.h"
 #include "NotificationIcon.h"
 #include "THelpForm.h"
@@ -892,9 +893,14 @@ void TMainForm::HelpButtonClick() {
     HelpForm->activateWindow();
 }
 
-// FIXME: the save command comes with its window.
 void TMainForm::SaveButtonClick() {
     RecordStep(MainFormStep::SaveButtonClick);
+    saver().Save();
+}
+
+CameraSave& TMainForm::saver() {
+    if (!m_save) m_save = std::make_unique<CameraSave>(*this, *m_env.prompts);
+    return *m_save;
 }
 
 void TMainForm::CloseButtonClick() {

@@ -19,6 +19,7 @@ class QTimer;
 
 namespace tvx {
 
+class CameraSave;
 class CaptureEngine;
 class CaptureSound;
 class ClickLabel;
@@ -70,6 +71,8 @@ public:
     const std::string& lastPhotoFile() const { return m_lastPhotoFile; }
     // The recorder of the window's videos.
     Recorder& recorder() { return *m_recorder; }
+    // The Save command's dialogs and flows, made at the first use.
+    CameraSave& saver();
 
     // The window leaves the screen for the notification area, or is minimised when there is no
     // notification area (none on this desktop, or it went away): a hidden window would then be
@@ -234,6 +237,7 @@ private:
     QImage m_shutterUp; // the shutter's own up bitmap, kept for blinking
     int m_shutBtnTimerTag = 0;
     std::string m_lastPhotoFile;
+    std::unique_ptr<CameraSave> m_save;
 };
 
 } // namespace tvx

@@ -13,7 +13,9 @@ QColor qtColor(std::int32_t bgr) {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-QIcon swatch(std::int32_t bgr) {
+} // namespace
+
+QIcon ColorBox::swatch(std::int32_t bgr) {
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -22,8 +24,6 @@ QIcon swatch(std::int32_t bgr) {
     painter.drawRect(1, 1, 13, 13);
     return QIcon(picture);
 }
-
-} // namespace
 
 ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
     for (const NamedColor& color : StandardColors)

@@ -17,6 +17,9 @@ public:
     void setSelected(std::int32_t color);
     // The selected item's colour; black when none is selected.
     std::int32_t selected() const;
+
+    // The small picture an item of that colour shows before its name.
+    static QIcon swatch(std::int32_t color);
 };
 
 } // namespace tvx

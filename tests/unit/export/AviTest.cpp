@@ -196,15 +196,18 @@ TEST(TAVICompressor, TheChooserPicksTheEncoderOrCancels) {
     TAVISettings s = settingsFor(16, 16, 100, 1);
     s.ShowDialog = true;
     TAVICompressor avi;
-    avi.OnChooseCodec = [](const TAVISettings& asked) -> std::optional<std::string> {
+    avi.OnChooseCodec = [](const TAVISettings& asked) -> std::optional<AviCodecChoice> {
         EXPECT_EQ(asked.Codec, "CVID");
         return std::nullopt;
     };
     EXPECT_EQ(avi.Open(dir / "c.avi", s), -1);
     EXPECT_FALSE(dir.exists("c.avi"));
-    avi.OnChooseCodec = [](const TAVISettings&) { return std::optional<std::string>("zmbv"); };
+    avi.OnChooseCodec = [](const TAVISettings&) {
+        return std::optional<AviCodecChoice>(AviCodecChoice{"zmbv", 12345});
+    };
     EXPECT_EQ(avi.Open(dir / "c.avi", s), 0);
     EXPECT_EQ(avi.Settings().Codec, "ZMBV") << "the code follows the encoder chosen";
+    EXPECT_EQ(avi.Settings().Quality, 10000u) << "the chosen quality, within its range";
     avi.WriteFrame(frame(16, 16, 0));
     avi.Close();
     const std::string bytes = dir.read("c.avi");
