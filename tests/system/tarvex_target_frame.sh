@@ -5,7 +5,7 @@
 # hold no pixel of the frame; the around-mouse frame, dragged by its band to lie inside the
 # grabbed area, is not in the photo either; a photo taken with the camera hidden
 # shows the preview popup at the pointer, which hides itself, and resting the pointer on the tray
-# icon shows it again.
+# icon shows it again; the control target's frame surrounds the control under its point.
 set -euo pipefail
 bin=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -231,7 +231,17 @@ sleep 0.5
   fail "the around-mouse photo holds frame pixels"
 wait_geometry "$frame" "588,196,104,106"
 
-# --- Closed with Ctrl+X, the program stores the moved rectangle: 91,100,191,210.
+# --- The control target: its point moved by keys from 150,150 onto the camera's display at
+# 450,350; the frame then surrounds the control under the point, the display (208 x 148 at 14,67
+# of the camera), found through the open middle of the ring.
+camera_key F7
+wait_geometry "$frame" "0,0,1280,800"
+xdotool key --repeat 30 ctrl+Right
+xdotool key --repeat 20 ctrl+Down
+wait_geometry "$frame" "331,305,212,152"
+
+# --- Closed with Ctrl+X, the program stores the moved rectangle (91,100,191,210), the dragged
+# around-mouse frame and the moved point.
 camera_key ctrl+x
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Tarvex still runs after Ctrl+X"
@@ -243,4 +253,6 @@ grep -qi '"CaptureRect"=hex:5b,00,00,00,64,00,00,00,bf,00,00,00,d2,00,00,00' "$X
   fail "the moved rectangle was not stored: $(grep CaptureRect "$XDG_CONFIG_HOME/Xolt/Tvx3.reg")"
 grep -qi '"CaptureMPos"=hex:4e,02,00,00,c8,00,00,00' "$XDG_CONFIG_HOME/Xolt/Tvx3.reg" ||
   fail "the dragged around-mouse frame was not stored: $(grep CaptureMPos "$XDG_CONFIG_HOME/Xolt/Tvx3.reg")"
+grep -qi '"CapturePoint"=hex:c2,01,00,00,5e,01,00,00' "$XDG_CONFIG_HOME/Xolt/Tvx3.reg" ||
+  fail "the moved control point was not stored: $(grep CapturePoint "$XDG_CONFIG_HOME/Xolt/Tvx3.reg")"
 echo "Tarvex target frame: all checks passed"
