@@ -9,6 +9,7 @@
 // others (glyphs, dial, icons) carry real alpha.
 
 #include "tarvex/CameraLayout.h"
+#include "tarvex/PopupLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -931,6 +932,91 @@ QImage splash(const QImage& skin) {
     return image;
 }
 
+// ---- the preview popup, the target marker, the notice's mark --------------------------------
+
+namespace pop = tvx::popup;
+
+const QColor PopupFace(178, 182, 188);
+const QColor PopupLight(236, 238, 241);
+const QColor PopupShade(96, 100, 106);
+const QColor PopupWord(44, 47, 52);
+
+// The popup's frame: a grey bevelled border around a black viewing area, and the four words
+// along the bottom; the word numbered `lit` (0 Camera ... 3 Exit) drawn light on blue, as the
+// pointer shows it.
+QImage popupFrame(int lit) {
+    QImage image(pop::Width, pop::Height, QImage::Format_RGB32);
+    image.fill(PopupFace);
+    QPainter p(&image);
+    p.setPen(PopupLight);
+    p.drawLine(0, 0, pop::Width - 1, 0);
+    p.drawLine(0, 0, 0, pop::Height - 1);
+    p.setPen(PopupShade);
+    p.drawLine(1, pop::Height - 1, pop::Width - 1, pop::Height - 1);
+    p.drawLine(pop::Width - 1, 1, pop::Width - 1, pop::Height - 1);
+    const QRect display(pop::Display.x, pop::Display.y, pop::Display.w, pop::Display.h);
+    p.setPen(PopupShade);
+    p.drawRect(display.adjusted(-1, -1, 0, 0));
+    p.fillRect(display, Qt::black);
+    QFont font(FontFamily);
+    font.setPixelSize(9);
+    font.setBold(true);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    p.setFont(font);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const std::pair<pop::Box, const char*> words[] = {
+        {pop::Camera, "Camera"}, {pop::Save, "Save"}, {pop::Copy, "Copy"}, {pop::Exit, "Exit"}};
+    for (int i = 0; i < 4; ++i) {
+        const QRect box(words[i].first.x, words[i].first.y, words[i].first.w, words[i].first.h);
+        if (i == lit) p.fillRect(box, QColor(40, 88, 168));
+        p.setPen(i == lit ? QColor(255, 255, 255) : PopupWord);
+        p.drawText(box, Qt::AlignCenter, QString::fromLatin1(words[i].second));
+    }
+    return image;
+}
+
+// A highlighted word (resources 2001 to 2004): its place cut from the frame with it lit.
+QImage popupWord(int index) {
+    const pop::Box boxes[] = {pop::Camera, pop::Save, pop::Copy, pop::Exit};
+    const pop::Box b = boxes[index];
+    return popupFrame(index).copy(b.x, b.y, b.w, b.h);
+}
+
+// The around-mouse target's marker (resource 4001): a mouse arrow on purple, opaque, so that its
+// purple pixels can be left out of the window region.
+QImage marker() {
+    const int n = pop::MarkerSize;
+    QImage image(n, n, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(pop::MarkerKey));
+    // The arrow row by row: '#' outline, '.' fill; crisp pixels, as a region needs.
+    static const char* const rows[] = {
+        "#               ", "##              ", "#.#             ", "#..#            ",
+        "#...#           ", "#....#          ", "#.....#         ", "#......#        ",
+        "#.......#       ", "#........#      ", "#.....#####     ", "#..#..#         ",
+        "#.# #..#        ", "##  #..#        ", "#    #..#       ", "     ####       "};
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            if (rows[y][x] == '#') image.setPixel(x, y, qRgb(0, 0, 0));
+            if (rows[y][x] == '.') image.setPixel(x, y, qRgb(255, 255, 255));
+        }
+    return image;
+}
+
+// The notice's information mark (resource 6001): a blue disc with a white "i".
+void drawInformationMark(QPainter& p, QRectF r) {
+    const SixteenGrid grid(p, r);
+    QRadialGradient fill(QPointF(6, 5), 9);
+    fill.setColorAt(0, QColor(110, 170, 240));
+    fill.setColorAt(1, QColor(20, 80, 180));
+    p.setPen(QPen(QColor(12, 50, 120), 0.9));
+    p.setBrush(fill);
+    p.drawEllipse(QPointF(8, 8), 7, 7);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8, 4.6), 1.25, 1.25);
+    p.drawRoundedRect(QRectF(6.9, 6.7, 2.2, 6.3), 0.6, 0.6);
+}
+
 bool save(const QImage& image, const QDir& dir, const QString& name, QStringList& files) {
     const QString path = dir.filePath(name);
     if (!image.save(path, "PNG")) {
@@ -1000,6 +1086,11 @@ int main(int argc, char** argv) {
         drawCameraIcon, drawPictureIcon, drawClapperIcon, drawGuitarIcon, drawFolderWithCamera};
     for (int i = 0; i < 5; ++i)
         ok &= save(icon(16, tabDrawings[i], true), dir, QStringLiteral("tab%1.png").arg(i), files);
+    ok &= save(popupFrame(-1), dir, QStringLiteral("popup.png"), files);
+    for (int i = 0; i < 4; ++i)
+        ok &= save(popupWord(i), dir, QStringLiteral("%1.png").arg(2001 + i), files);
+    ok &= save(marker(), dir, QStringLiteral("4001.png"), files);
+    ok &= save(icon(16, drawInformationMark, true), dir, QStringLiteral("6001.png"), files);
     // The desktop's icons of the two programs, installed into the hicolor theme (not compiled in).
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString folder = QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);

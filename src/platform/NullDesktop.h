@@ -30,6 +30,7 @@ public:
     Rect primaryScreen() override { fail(); }
     Rect virtualDesktop() override { fail(); }
     void startShown(std::uint32_t) override { fail(); }
+    bool compositing() override { fail(); }
 
 private:
     [[noreturn]] void fail() const;

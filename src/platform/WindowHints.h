@@ -17,6 +17,9 @@ public:
     // changes for a window that asks for no state or already to be shown, nor for a window that
     // does not exist.
     virtual void startShown(std::uint32_t window) = 0;
+    // Whether a compositing manager draws the screen at this moment, so that a window's opacity
+    // shows (and a fade can be seen rather than a window that stays opaque until it vanishes).
+    virtual bool compositing() = 0;
 };
 
 } // namespace tvx

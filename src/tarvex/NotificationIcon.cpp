@@ -3,6 +3,7 @@
 #include "appshell/ExceptionEdge.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QSystemTrayIcon>
 
 namespace tvx {
@@ -11,6 +12,9 @@ NotificationIcon::NotificationIcon(QObject* parent)
     : QObject(parent), m_icon(new QSystemTrayIcon(this)) {
     m_cycle.setInterval(500);
     connect(&m_cycle, &QTimer::timeout, this, guard(this, &NotificationIcon::cycleStep));
+    // Often enough that a rest of one second is measured closely, seldom enough to cost nothing.
+    m_pointerWatch.setInterval(100);
+    connect(&m_pointerWatch, &QTimer::timeout, this, guard(this, &NotificationIcon::watchPointer));
     m_singleClick.setSingleShot(true);
     connect(&m_singleClick, &QTimer::timeout, this, &NotificationIcon::click);
     connect(m_icon, &QSystemTrayIcon::activated, this,
@@ -65,6 +69,26 @@ void NotificationIcon::SetHint(const QString& hint) {
 
 void NotificationIcon::SetIconVisible(bool visible) {
     m_icon->setVisible(visible);
+    if (visible) {
+        m_pointerWatch.start();
+        return;
+    }
+    m_pointerWatch.stop();
+    if (m_pointerInside) {
+        m_pointerInside = false;
+        emit mouseExit();
+    }
+}
+
+void NotificationIcon::watchPointer() {
+    const QRect place = m_icon->geometry();
+    const bool inside = place.isValid() && place.contains(QCursor::pos());
+    if (inside == m_pointerInside) return;
+    m_pointerInside = inside;
+    if (inside)
+        emit mouseEnter();
+    else
+        emit mouseExit();
 }
 
 bool NotificationIcon::IconVisible() const {

@@ -13,7 +13,8 @@ namespace tvx {
 // The program's notification icon: an icon list with the shown index, icon cycling, a hint, and
 // click events told apart as the camera window needs them. A single left click is reported only
 // after the double-click time has passed without a second click; a double click gives dblClick
-// and no click. Works without a notification area too (nothing is then shown).
+// and no click. The pointer arriving on the icon and leaving it are told by mouseEnter and
+// mouseExit. Works without a notification area too (nothing is then shown).
 class NotificationIcon : public QObject {
     Q_OBJECT
 public:
@@ -49,9 +50,13 @@ signals:
     void mouseDown(Qt::MouseButton button);
     // The index after the shown one; a handler may call SetIconIndex before the advance.
     void cycle(int nextIndex);
+    void mouseEnter();
+    void mouseExit();
 
 private:
     void showIcon();
+    // The tray tells no pointer crossings on X11: the pointer is compared with the icon's place.
+    void watchPointer();
 
     QSystemTrayIcon* m_icon; // owned through QObject parenthood
     QList<QIcon> m_icons;
@@ -59,6 +64,8 @@ private:
     QString m_hint;
     QTimer m_cycle;
     QTimer m_singleClick;
+    QTimer m_pointerWatch;
+    bool m_pointerInside = false;
 };
 
 } // namespace tvx

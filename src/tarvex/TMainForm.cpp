@@ -4,8 +4,11 @@
 #include "CameraSave.h"
 #include "CaptureSound.h"
 #include "NotificationIcon.h"
+#include "TBalloonForm.h"
+#include "TCaptureRectForm.h"
 #include "THelpForm.h"
 #include "TOptionsForm.h"
+#include "TPopupForm.h"
 #include "TarvexSteps.h"
 #include "TrayStatus.h"
 #include "appshell/ExceptionEdge.h"
@@ -45,6 +48,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -317,6 +321,10 @@ void TMainForm::createTray() {
     connect(TrayIcon, &NotificationIcon::mouseDown, this,
             guard(this, &TMainForm::TrayIconMouseDown));
     connect(TrayIcon, &NotificationIcon::cycle, this, guard(this, &TMainForm::TrayIconCycle));
+    connect(TrayIcon, &NotificationIcon::mouseEnter, this,
+            guard(this, &TMainForm::TrayIconMouseEnter));
+    connect(TrayIcon, &NotificationIcon::mouseExit, this,
+            guard(this, &TMainForm::TrayIconMouseExit));
 
     TrayPopup = new QMenu(this);
     auto item = [this](const char* caption, int image) {
@@ -444,9 +452,24 @@ void TMainForm::FormCreate() {
         settings.AutoSave.purgeOldFiles(LocalDate::today());
     else
         m_env.prompts->message(text(std::string(AutoSaveDirsFailedMessage)), Prompts::Icon::Error);
+    CaptureRectForm = new TCaptureRectForm(m_state, *m_env.engine, *m_env.store, this);
+    connect(CaptureRectForm, &TCaptureRectForm::edited, this,
+            guard(this, &TMainForm::targetEdited));
+    CaptureEngine& engine = *m_env.engine;
+    PopupForm = new TPopupForm(
+        *this, m_state.NewShell,
+        [&engine] {
+            try {
+                return engine.desktop().windowHints().compositing();
+            } catch (const Error&) {
+                return false;
+            }
+        },
+        this);
     OptionsForm = new TOptionsForm(
         m_state.Settings, {m_env.prompts, m_env.store, m_env.programDirectory + "Tarvex"}, this);
     connect(OptionsForm, &TOptionsForm::applied, this, guard(this, &TMainForm::optionsApplied));
+    BalloonForm = new TBalloonForm(*CaptureRectForm, this);
     HelpForm = new THelpForm(m_env.messenger, m_env.programDirectory, this);
     // The dialog opens once the start-up has ended, so the window can finish its own setup.
     if (settings.AutoSaveDirsFailed)
@@ -473,7 +496,8 @@ void TMainForm::backToIdle() {
     Timer->stop();
     m_state.Busy = false;
     if (m_state.WasVisible) show();
-    // FIXME: otherwise the preview popup shows the last photo, once it exists.
+    // The around-mouse frame, hidden for the capture, comes back however the capture ended.
+    if (m_state.CaptureType == CaptureType::AroundMouse) CaptureRectForm->showFrame();
     TrayIcon->SetHint(text(IdleHint(m_state.NewShell)));
     TrayIcon->SetCycleIcons(false);
     TrayIcon->SetIconIndex(int(TrayImage::Camera));
@@ -491,8 +515,8 @@ void TMainForm::optionsApplied() {
     applyShortcutText();
     Timer->setInterval(int(std::min<std::uint32_t>(settings.PhotoTimer, INT32_MAX)));
     VideoTim->setInterval(int(std::min<std::uint32_t>(settings.VideoTimer, INT32_MAX)));
-    // FIXME: a frame that does not flash takes CaptureRectColor at once, once the target frame
-    // window exists. The capture sound reads its file when it plays.
+    CaptureRectForm->applyColor();
+    // The capture sound reads its file when it plays.
 }
 
 bool TMainForm::trayAvailable() const {
@@ -571,19 +595,80 @@ void TMainForm::RectangleButtonClick(int tag) {
     }
 }
 
-// FIXME: the four target handlers show and hide the target frame window and its notices, which
-// come with that window.
 void TMainForm::TypeDesktopClick() {
     RecordStep(MainFormStep::TypeDesktopClick);
+    CaptureRectForm->hide();
+    hideNotices();
 }
+
 void TMainForm::TypeRectangleClick() {
     RecordStep(MainFormStep::TypeRectangleClick);
+    CaptureRectForm->showFrame();
+    const Rect& r = m_state.Settings.CaptureRect;
+    ShowNotice(QStringLiteral("Rectangle Bounds"),
+               QStringLiteral("Left: %1\r\nTop: %2\r\nWidth: %3\r\nHeight: %4")
+                       .arg(r.Left)
+                       .arg(r.Top)
+                       .arg(r.width())
+                       .arg(r.height()) +
+                   QStringLiteral("\r\nResize/Move rectangle by dragging mouse\r\nor use arrow "
+                                  "keys, ctrl key, and shift key."));
 }
+
 void TMainForm::TypeControlClick() {
     RecordStep(MainFormStep::TypeControlClick);
+    CaptureRectForm->showFrame();
+    const Point& p = m_state.Settings.CapturePoint;
+    ShowNotice(QStringLiteral("Target Control"),
+               QStringLiteral("X: %1\r\nY: %2").arg(p.X).arg(p.Y) +
+                   QStringLiteral("\r\nMove circle by dragging mouse\r\nor use arrow keys and "
+                                  "ctrl key."));
 }
+
 void TMainForm::TypeMouseClick() {
     RecordStep(MainFormStep::TypeMouseClick);
+    CaptureRectForm->showFrame();
+    const Point& size = m_state.Settings.CaptureSize;
+    ShowNotice(QStringLiteral("Rectangle Size"),
+               QStringLiteral("Width: %1\r\nHeight: %2").arg(size.X).arg(size.Y) +
+                   QStringLiteral("\r\nResize/Move rectangle by dragging mouse\r\nor use arrow "
+                                  "keys and ctrl key."));
+}
+
+void TMainForm::targetEdited(FrameEdit edit) {
+    switch (edit) {
+    case FrameEdit::Rectangle:
+        TypeRectangleClick();
+        break;
+    case FrameEdit::Control:
+        TypeControlClick();
+        break;
+    case FrameEdit::AroundMouse:
+        TypeMouseClick();
+        break;
+    case FrameEdit::None:
+        break;
+    }
+}
+
+void TMainForm::ShowNotice(const QString& title, const QString& text) {
+    RecordStep(BalloonFormStep::ShowNotice);
+    // Without a notification area right now its messages would go nowhere: the notice window
+    // shows them then.
+    if (m_state.NewShell && trayAvailable()) {
+        QString lines = text.left(255);
+        lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        TrayIcon->systemIcon()->showMessage(title.left(63), lines, QSystemTrayIcon::Information,
+                                            10000);
+        return;
+    }
+    BalloonForm->ShowNotice(title, text);
+}
+
+void TMainForm::hideNotices() {
+    BalloonForm->hide();
+    // An empty message takes the one shown off the screen.
+    if (m_state.NewShell) TrayIcon->systemIcon()->showMessage(QString(), QString());
 }
 
 void TMainForm::setScale(const TFraction& scale) {
@@ -694,6 +779,8 @@ void TMainForm::startRecording() {
     RecordStep(MainFormStep::StartVideoFile);
     m_state.FramesEncoded = 0;
     m_state.CurrentCaptureRect = m_recorder->area();
+    // Framed from outside before the first frame is grabbed.
+    CaptureRectForm->RefTimTimer();
     const std::string& video = m_recorder->videoFile();
     m_state.CurrentVideoBase = video.substr(0, video.size() - 4); // without ".boa"
     RecordLbl->show();
@@ -792,8 +879,9 @@ void TMainForm::finishVideo(bool failed) {
     DisplayPhoto->setVisible(!m_state.VideoMode);
     // After a failure the window is shown whatever it was before.
     if (failed) show();
-    // FIXME: when the window was hidden, the preview popup shows the video, once it exists.
     playVideoDisplayIfShown();
+    // Otherwise the popup plays it (nothing while the camera window shows).
+    PopupForm->ShowPreview(false);
 }
 
 void TMainForm::waitForEncoding() {
@@ -813,8 +901,13 @@ bool TMainForm::hideWindows() {
     hideHints();
     hide();
     akePhoto1->setVisible(false);
-    // FIXME: the preview popup hides, and the target frame window is refreshed (hidden for the
-    // around-mouse target), once those windows exist.
+    PopupForm->hideNow();
+    // The notices are the program's windows as well: they stay out of the pictures.
+    hideNotices();
+    // The frame now surrounds the target from outside, without the marks that lie inside it;
+    // the around-mouse target's marker would be inside the picture, so that frame goes.
+    CaptureRectForm->RefTimTimer();
+    if (m_state.CaptureType == CaptureType::AroundMouse) CaptureRectForm->hide();
     return visible;
 }
 
@@ -839,8 +932,8 @@ bool TMainForm::mouseButtonHeld() {
 }
 
 void TMainForm::grabbed() {
-    // FIXME: the around-mouse target's frame window shows again here, once it exists.
     m_state.Busy = false;
+    if (m_state.CaptureType == CaptureType::AroundMouse) CaptureRectForm->showFrame();
 }
 
 void TMainForm::keepResponsive() {
@@ -853,10 +946,14 @@ void TMainForm::message(const std::string& text) {
 
 void TMainForm::showPhoto(const Bitmap& picture) {
     DisplayPhoto->SetPicture(imageOfBitmap(picture));
+    m_photoShown = true;
 }
 
 void TMainForm::finished() {
     backToIdle();
+    // A photo taken from the tray shows in the popup (nothing while the camera window shows).
+    if (m_photoShown) PopupForm->ShowPreview(false);
+    m_photoShown = false;
 }
 
 void TMainForm::beforeSave() {
@@ -954,6 +1051,14 @@ void TMainForm::TrayIconMouseDown(Qt::MouseButton button) {
 void TMainForm::TrayIconDblClick() {
     RecordStep(MainFormStep::TrayIconDblClick);
     if (!m_state.Busy && !optionsVisible()) showCamera();
+}
+
+void TMainForm::TrayIconMouseEnter() {
+    if (!optionsVisible()) PopupForm->ShowPreview(true);
+}
+
+void TMainForm::TrayIconMouseExit() {
+    PopupForm->CancelPendingPreview();
 }
 
 void TMainForm::TrayPopupPopup() {

@@ -2,6 +2,7 @@
 
 #include "capture/CaptureState.h"
 #include "capture/PhotoFlow.h"
+#include "capture/TargetFrame.h"
 
 #include <QImage>
 #include <QWidget>
@@ -24,6 +25,9 @@ class CaptureEngine;
 class CaptureSound;
 class ClickLabel;
 class NotificationIcon;
+class TBalloonForm;
+class TCaptureRectForm;
+class TPopupForm;
 class PictureBox;
 class Prompts;
 class Recorder;
@@ -112,8 +116,13 @@ public:
     void TrayIconCycle(int nextIndex);
     void TrayIconMouseDown(Qt::MouseButton button);
     void TrayIconDblClick();
+    void TrayIconMouseEnter();
+    void TrayIconMouseExit();
     void TrayPopupPopup();
     void ShowHide1Click();
+    // A notice about the capture target: the notification area's own message when it shows
+    // messages, the notice window otherwise.
+    void ShowNotice(const QString& title, const QString& text);
     // The program's handler of every error that an event handler lets through: back to a safe
     // idle state, then the question whether to report it.
     void ApplicationEventsException(const std::string& message);
@@ -157,6 +166,9 @@ public:
     TXoltMenu* MenuChanger;
     TOptionsForm* OptionsForm = nullptr;
     THelpForm* HelpForm = nullptr;
+    TCaptureRectForm* CaptureRectForm = nullptr;
+    TPopupForm* PopupForm = nullptr;
+    TBalloonForm* BalloonForm = nullptr;
     QAction* CloseAct;
     QAction* HideAct;
     QAction* HelpAct;
@@ -184,6 +196,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The popup's buttons show the camera and run its commands.
+    friend class TPopupForm;
+
     void createControls();
     void createTray();
     void createActions();
@@ -215,6 +230,10 @@ private:
     void scheduleNextFrame();
     // The options dialog's OK changed the settings: what shows them follows at once.
     void optionsApplied();
+    // A drag or an arrow key on the target frame changed the target: its notice shows anew.
+    void targetEdited(FrameEdit edit);
+    // Takes the notices off the screen: the notice window and the tray's message.
+    void hideNotices();
 
     // The photo flow's window side.
     bool hideWindows() override;
@@ -238,6 +257,8 @@ private:
     int m_shutBtnTimerTag = 0;
     std::string m_lastPhotoFile;
     std::unique_ptr<CameraSave> m_save;
+    // The photo under way was taken and shown: its end shows the preview.
+    bool m_photoShown = false;
 };
 
 } // namespace tvx

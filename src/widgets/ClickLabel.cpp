@@ -20,4 +20,14 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     });
 }
 
+void ClickLabel::enterEvent(QEnterEvent* event) {
+    QLabel::enterEvent(event);
+    guarded([&] { emit entered(); });
+}
+
+void ClickLabel::leaveEvent(QEvent* event) {
+    QLabel::leaveEvent(event);
+    guarded([&] { emit left(); });
+}
+
 } // namespace tvx

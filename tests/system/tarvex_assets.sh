@@ -30,6 +30,17 @@ for id in 5001 5002 5003 5004; do check $id.png 67x62; done
 for i in 0 1 2; do check tray$i.png 16x16; check tray98_$i.png 16x16; done
 for i in 0 1 2 3; do check menu$i.png 24x24; done
 for i in 0 1 2 3 4; do check tab$i.png 16x16; done
+# The preview popup's frame and its four lit words, which lie over it at their places.
+check popup.png 128x108
+check 2001.png 38x11
+check 2002.png 24x11
+check 2003.png 25x11
+check 2004.png 18x11
+check 4001.png 16x16
+check 6001.png 16x16
+# The target marker is opaque, its background purple: those pixels are left out of the frame.
+[ "$(convert "$root/assets/tarvex/4001.png" -format '%[pixel:p{15,0}]' info:)" = "srgb(128,0,128)" ] ||
+  fail "4001.png does not have a purple background"
 # The camera's bottom-left pixel is the colour the window is cut away at.
 [ "$(convert "$root/assets/tarvex/camera.png" -format '%[pixel:p{0,243}]' info:)" = "srgb(255,0,255)" ] ||
   fail "camera.png does not name fuchsia as its see-through colour"

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace tvx::x11 {
 
@@ -36,6 +37,23 @@ void X11WindowHints::startShown(std::uint32_t window) {
         std::uint32_t(std::min(fields, hints.size())), hints.data());
     // A window gone meanwhile is no error of the caller's.
     std::free(xcb_request_check(c, changed));
+}
+
+bool X11WindowHints::compositing() {
+    xcb_connection_t* c = m_connection.get();
+    // A compositing manager owns the selection _NET_WM_CM_Sn of its screen n (EWMH 1.5,
+    // "Compositing Managers").
+    int number = 0;
+    for (auto it = xcb_setup_roots_iterator(m_connection.setup()); it.rem;
+         xcb_screen_next(&it), ++number)
+        if (it.data->root == m_connection.root()) break;
+    const std::string name = "_NET_WM_CM_S" + std::to_string(number);
+    const auto atomCookie = xcb_intern_atom(c, 0, std::uint16_t(name.size()), name.data());
+    const auto atom = waitReply(c, xcb_intern_atom_reply, atomCookie);
+    if (!atom) return false;
+    const auto ownerCookie = xcb_get_selection_owner(c, atom->atom);
+    const auto owner = waitReply(c, xcb_get_selection_owner_reply, ownerCookie);
+    return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 } // namespace tvx::x11

@@ -13,6 +13,7 @@ public:
     explicit X11WindowHints(XcbConnection& connection) : m_connection(connection) {}
 
     void startShown(std::uint32_t window) override;
+    bool compositing() override;
 
 private:
     XcbConnection& m_connection;

@@ -318,8 +318,14 @@ private slots:
         QCOMPARE(int(form.state().CaptureType), type);
         QCOMPARE(form.CircleImg->Picture().convertToFormat(QImage::Format_RGB32),
                  resourcePicture(5000 + type));
+        // The dial's click, then the type's own operation (the frame and the notice follow).
         const int typeSteps[] = {14, 15, 35, 36};
-        QCOMPARE(ProgramStepTrace().Steps().back(), typeSteps[type - 1]);
+        const auto steps = ProgramStepTrace().Steps();
+        std::size_t click = steps.size();
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            if (steps[i] == 38) click = i;
+        QVERIFY(click + 1 < steps.size());
+        QCOMPARE(steps[click + 1], typeSteps[type - 1]);
     }
 
     void shortcutsOfTheWindow() {

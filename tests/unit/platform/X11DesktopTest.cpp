@@ -219,6 +219,24 @@ TEST_F(X11DesktopTest, TellsTheWindowManagerAMinimisedWindowStartsShown) {
     EXPECT_EQ(desktop.metrics().virtualDesktop(), (Rect{0, 0, 640, 480}));
 }
 
+// A compositing manager is known by its selection _NET_WM_CM_S0 (EWMH): none at first on the
+// private display, then one while a window of ours owns the selection.
+TEST_F(X11DesktopTest, KnowsWhetherACompositorRuns) {
+    xcb_connection_t* c = screen.c();
+    X11Desktop desktop;
+    EXPECT_FALSE(desktop.windowHints().compositing());
+    const auto atom =
+        x11::waitReply(c, xcb_intern_atom_reply, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"));
+    ASSERT_TRUE(atom);
+    const xcb_window_t owner = screen.show({0, 0, 4, 4}, pattern(4, 4, 2), 0, 0, false);
+    xcb_set_selection_owner(c, owner, atom->atom, XCB_CURRENT_TIME);
+    screen.sync();
+    EXPECT_TRUE(desktop.windowHints().compositing());
+    xcb_set_selection_owner(c, XCB_WINDOW_NONE, atom->atom, XCB_CURRENT_TIME);
+    screen.sync();
+    EXPECT_FALSE(desktop.windowHints().compositing());
+}
+
 TEST_F(X11DesktopTest, MeasuresTheScreen) {
     // Xvfb has one monitor, not marked primary: it is the primary screen.
     X11Desktop desktop;
