@@ -26,6 +26,8 @@ public:
     void select(int tile);   // appended when not selected yet
     void unselect(int tile); // removed from the order
     void clear();
+    // The anchor after a rebuild that kept the selection of the files still there.
+    void setAnchor(int tile) { m_anchor = tile; }
 
     // A press on a tile (any button; TileMouseDown). Ctrl toggles the tile (a selected one is
     // unselected, a new one becomes the anchor); Shift selects the anchor's range alone; a plain
