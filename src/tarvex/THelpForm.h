@@ -1,6 +1,7 @@
 #pragma once
 
-#include "HelpPlayerLink.h"
+#include "HelpTopics.h"
+#include "appshell/HelpPlayerLink.h"
 #include "platform/services/messenger/Messenger.h"
 
 #include <QDialog>

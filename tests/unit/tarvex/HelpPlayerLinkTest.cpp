@@ -1,7 +1,8 @@
 // The help window's rules for the tutorial player: which lesson each topic plays, the player's
 // command line, and what the player's notices change.
 
-#include "tarvex/HelpPlayerLink.h"
+#include "appshell/HelpPlayerLink.h"
+#include "tarvex/HelpTopics.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,10 @@ TEST(HelpPlayerLink, CommandLineOfThePlayer) {
               "Left=453;Top=120;Msg=1024;Wnd=52428807;");
     // A help window partly off the top or left of the screen.
     EXPECT_EQ(HelpPlayerLink::SettingsArgument(-5, -30, 1), "Left=-5;Top=-30;Msg=1024;Wnd=1;");
+    // The files manager's player opens where its own layout says.
+    EXPECT_EQ(HelpPlayerLink::ManagerPlayerProgram("/opt/tvx/"), "/opt/tvx/ManHelp");
+    EXPECT_EQ(HelpPlayerLink::ManagerLessonPath("/opt/tvx/"), "/opt/tvx/man.mtv");
+    EXPECT_EQ(HelpPlayerLink::SettingsArgument(52428807), "Msg=1024;Wnd=52428807;");
 }
 
 TEST(HelpPlayerLink, NoticesFollowThePlayer) {

@@ -1,4 +1,4 @@
-#include "HelpPlayerLink.h"
+#include "appshell/HelpPlayerLink.h"
 
 namespace tvx {
 
@@ -8,6 +8,18 @@ std::string HelpPlayerLink::PlayerProgram(const std::string& directory) {
 
 std::string HelpPlayerLink::LessonPath(const std::string& directory, int tag) {
     return directory + "cap" + std::to_string(tag) + ".mtv";
+}
+
+std::string HelpPlayerLink::ManagerPlayerProgram(const std::string& directory) {
+    return directory + "ManHelp";
+}
+
+std::string HelpPlayerLink::ManagerLessonPath(const std::string& directory) {
+    return directory + "man.mtv";
+}
+
+std::string HelpPlayerLink::SettingsArgument(WindowHandle window) {
+    return "Msg=" + std::to_string(NoticeMessage) + ";Wnd=" + std::to_string(window) + ";";
 }
 
 std::string HelpPlayerLink::SettingsArgument(int left, int top, WindowHandle window) {
