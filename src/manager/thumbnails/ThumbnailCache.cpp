@@ -119,8 +119,10 @@ void ThumbnailCache::write(const QString& directory, const QString& path, QImage
     if (!writer.write(picture))
         throw Error("Cannot write file \"" + localPath(path) + "\". " +
                     writer.errorString().toStdString());
+    // A thumbnail is made again whenever it is missing or unreadable, so it is not worth a wait
+    // for the disk: syncing each one made a cold folder several times slower.
     ReplaceFile(localPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                ThumbnailMode);
+                ThumbnailMode, AtomicFile::Durability::Unsynced);
 }
 
 void ThumbnailCache::store(const ThumbnailSource& source, const QImage& thumbnail) const {

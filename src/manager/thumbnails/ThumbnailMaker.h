@@ -26,9 +26,13 @@ FileKind fileKindOf(const QString& path);
 Bitmap photoThumbnail(Stream& bmp);
 
 // The thumbnail of a video: its first frame, read as the first frame is played (open, one frame,
-// close), so the stream is read only as far as that frame's data goes. A video without frames
-// shows the white picture every video starts from. Throws TBOA's Error, and Error "The video has
-// no picture" for a video of width or height 0.
+// close), so the stream is read only as far as that frame's data goes. The frame's runs are
+// shrunk as they are read, one row at a time, so memory follows the thumbnail and one row, not
+// the size the header claims; only a frame whose runs are out of raster order (our encoder never
+// writes one) is read again whole, within the picture limit. A video without frames shows the
+// white picture every video starts from. The stream must be able to seek back to where it
+// stands. Throws TBOA's Error, and Error "The video has no picture" for a video of width or
+// height 0.
 Bitmap videoThumbnail(Stream& boa);
 
 // The thumbnail of a photo or video as a picture for the window (QImage::Format_RGB32), at most

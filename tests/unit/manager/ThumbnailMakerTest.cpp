@@ -12,6 +12,7 @@
 
 #include <QImage>
 
+#include <fstream>
 #include <random>
 #include <unistd.h>
 
@@ -177,6 +178,74 @@ TEST(VideoThumbnail, AVideoWithoutFramesIsWhite) {
     EXPECT_EQ(t.width(), 128);
     EXPECT_EQ(t.height(), 64);
     expectQuadrants(t, White, White, White, White);
+}
+
+// Hand-made first frames of 4 x 2 pixels (kept at their size): runs that wrap into the next row,
+// leave pixels white, come out of raster order or overlap (a later run wins, as in the player),
+// or stop where the data ends.
+TEST(VideoThumbnail, DrawsTheFirstFrameRunsOnWhite) {
+    using tvx::testing::BoaContent;
+    constexpr std::uint32_t W = White, R = Red, G = Green, B = Blue;
+    const auto cut = [](std::vector<std::uint8_t> content, std::size_t drop) {
+        content.resize(content.size() - drop);
+        return content;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> content;
+        std::uint32_t expected[2][4];
+    } cases[] = {
+        {"wrapping run",
+         BoaContent().header(4, 2).frame().run(3, 0, 3, R).frame().run(0, 0, 8, B).bytes,
+         {{W, W, W, R}, {R, R, W, W}}},
+        {"two runs",
+         BoaContent().header(4, 2).frame().run(0, 0, 1, G).run(2, 1, 2, B).bytes,
+         {{G, W, W, W}, {W, W, B, B}}},
+        {"out of order",
+         BoaContent().header(4, 2).frame().run(2, 1, 2, B).run(0, 0, 3, R).bytes,
+         {{R, R, R, W}, {W, W, B, B}}},
+        {"overlapping",
+         BoaContent().header(4, 2).frame().run(0, 0, 3, R).run(1, 0, 1, G).bytes,
+         {{R, G, R, W}, {W, W, W, W}}},
+        {"data ends in a run",
+         cut(BoaContent().header(4, 2).frame().run(0, 1, 4, G).bytes, 6),
+         {{W, W, W, W}, {G, G, W, W}}},
+    };
+    for (const Case& c : cases) {
+        BoaContent content;
+        content.bytes = c.content;
+        MemoryStream stream(content.compressed());
+        const Bitmap t = videoThumbnail(stream);
+        ASSERT_EQ(t.width(), 4) << c.name;
+        ASSERT_EQ(t.height(), 2) << c.name;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(t.rgb(x, y), c.expected[y][x]) << c.name << " at " << x << "," << y;
+    }
+}
+
+// The peak resident memory of the process in KB, after starting it again from the present.
+long peakMemoryKB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+TEST(VideoThumbnail, MemoryFollowsTheDataNotTheSizeInTheHeader) {
+    // A few bytes that claim a 4096 x 16384 picture (192 MB) with one run at its end.
+    tvx::testing::BoaContent content;
+    content.header(4096, 16384).frame().run(4095, 16383, 1, Blue);
+    MemoryStream stream(content.compressed());
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = peakMemoryKB();
+    const Bitmap t = videoThumbnail(stream);
+    const long grown = peakMemoryKB() - before;
+    EXPECT_EQ(t.width(), 32);
+    EXPECT_EQ(t.height(), 128);
+    EXPECT_EQ(t.rgb(0, 0), White);
+    EXPECT_LT(grown, 64 * 1024) << "KB";
 }
 
 TEST(Thumbnails, DamagedFilesFailWithTheReadersMessage) {
