@@ -36,7 +36,8 @@ public:
     // (ReadFrameRuns), so that a reader that shrinks or skims frames holds no picture at all.
     enum class TBOAPicture { Kept, Skipped };
     // Receives the pixels of a frame's runs as they are read: count pixels (3 bytes each, blue,
-    // green, red) from raster index start (y x Width + x), in pieces of at most 64 KB.
+    // green, red) from raster index start (y x Width + x). A run comes whole from the kept
+    // picture, or in pieces of at most 64 KB when the picture is skipped.
     using RunPixels =
         std::function<void(std::uint64_t start, const std::uint8_t* pixels, std::size_t count)>;
 
