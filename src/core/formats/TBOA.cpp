@@ -79,12 +79,33 @@ struct BoaRunHead {
     }
 };
 
+// Hands count pixels of a run from raster index start to sink, read in pieces of 64 KB at most
+// (whole pixels). False when the data ends first; the pixels read up to there are handed on.
+bool passRun(BoundedReader& in, std::uint64_t start, std::uint64_t count,
+             const TBOA::RunPixels& sink) {
+    constexpr std::size_t PiecePixels = 64 * 1024 / 3;
+    std::uint8_t piece[PiecePixels * 3];
+    while (count != 0) {
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(count, PiecePixels));
+        const std::size_t got = in.readSome(piece, want * 3) / 3;
+        if (got != 0) sink(start, piece, got);
+        if (got != want) return false;
+        start += got;
+        count -= got;
+    }
+    return true;
+}
+
 int zlibLevel(TBOA::TCompressionLevel level) {
     switch (level) {
-    case TBOA::TCompressionLevel::None: return Z_NO_COMPRESSION;
-    case TBOA::TCompressionLevel::Fastest: return Z_BEST_SPEED;
-    case TBOA::TCompressionLevel::Default: return Z_DEFAULT_COMPRESSION;
-    case TBOA::TCompressionLevel::Best: return Z_BEST_COMPRESSION;
+    case TBOA::TCompressionLevel::None:
+        return Z_NO_COMPRESSION;
+    case TBOA::TCompressionLevel::Fastest:
+        return Z_BEST_SPEED;
+    case TBOA::TCompressionLevel::Default:
+        return Z_DEFAULT_COMPRESSION;
+    case TBOA::TCompressionLevel::Best:
+        return Z_BEST_COMPRESSION;
     }
     return Z_BEST_COMPRESSION;
 }
@@ -95,26 +116,21 @@ TBOA::TBOA() = default;
 
 TBOA::~TBOA() {
     try {
-        if (m_mode == TBOAMode::Writing)
-            CloseWrite();
-        if (m_mode == TBOAMode::Reading)
-            CloseRead();
+        if (m_mode == TBOAMode::Writing) CloseWrite();
+        if (m_mode == TBOAMode::Reading) CloseRead();
     } catch (...) {
         // A destructor cannot report a full disk; the caller that cares calls CloseWrite itself.
     }
 }
 
 void TBOA::SetZlibLevel(int level) {
-    if (level < 0 || level > 9)
-        throw Error("Compression level must be 0 to 9");
+    if (level < 0 || level > 9) throw Error("Compression level must be 0 to 9");
     m_zlibLevel = level;
 }
 
-void TBOA::OpenRead() {
-    if (!m_stream)
-        throw Error("No stream");
-    if (m_mode != TBOAMode::Closed)
-        throw Error("BOA data is already open");
+void TBOA::OpenRead(TBOAPicture picture) {
+    if (!m_stream) throw Error("No stream");
+    if (m_mode != TBOAMode::Closed) throw Error("BOA data is already open");
 
     auto decompressor = std::make_unique<InflateStream>(*m_stream);
     auto reader =
@@ -137,7 +153,11 @@ void TBOA::OpenRead() {
     m_interval = std::int32_t(header.interval);
     m_title = std::move(title);
     m_version = header.version;
-    m_bitmap.resize(m_width, m_height, 0xFF);
+    m_pictureKept = picture == TBOAPicture::Kept;
+    if (m_pictureKept)
+        m_bitmap.resize(m_width, m_height, 0xFF);
+    else
+        m_bitmap = tvx::Bitmap();
     m_decompressor = std::move(decompressor);
     m_reader = std::move(reader);
     m_frameIndex = -1;
@@ -146,18 +166,21 @@ void TBOA::OpenRead() {
 }
 
 std::int64_t TBOA::ReadFrame() {
-    return decodeFrame(nullptr);
+    return m_pictureKept ? decodeFrame(nullptr, nullptr) : -1;
 }
 
 std::int64_t TBOA::ReadFrameTo(tvx::Bitmap& target) {
     if (target.width() != m_width || target.height() != m_height)
         throw Error("Picture size differs from the animation size");
-    return decodeFrame(&target);
+    return m_pictureKept ? decodeFrame(&target, nullptr) : -1;
 }
 
-std::int64_t TBOA::decodeFrame(tvx::Bitmap* also) {
-    if (!m_stream || m_mode != TBOAMode::Reading || m_ended)
-        return -1;
+std::int64_t TBOA::ReadFrameRuns(const RunPixels& sink) {
+    return decodeFrame(nullptr, &sink);
+}
+
+std::int64_t TBOA::decodeFrame(tvx::Bitmap* also, const RunPixels* sink) {
+    if (!m_stream || m_mode != TBOAMode::Reading || m_ended) return -1;
     try {
         BoundedReader& in = *m_reader;
         std::uint8_t byte;
@@ -178,13 +201,19 @@ std::int64_t TBOA::decodeFrame(tvx::Bitmap* also) {
                 m_ended = true;
                 throw Error("BOA data is damaged");
             }
-            // Bitmap rows have no padding, so the run is one contiguous span of bytes.
-            const std::size_t offset = std::size_t(start) * 3;
-            const std::size_t size = std::size_t(run.count) * 3;
-            const std::size_t got = in.readSome(m_bitmap.data() + offset, size);
-            if (also)
-                std::memcpy(also->data() + offset, m_bitmap.data() + offset, got);
-            if (got != size) {
+            bool complete = true;
+            if (m_pictureKept) {
+                // Bitmap rows have no padding, so the run is one contiguous span of bytes.
+                const std::size_t offset = std::size_t(start) * 3;
+                const std::size_t size = std::size_t(run.count) * 3;
+                const std::size_t got = in.readSome(m_bitmap.data() + offset, size);
+                if (also) std::memcpy(also->data() + offset, m_bitmap.data() + offset, got);
+                if (sink && got / 3 != 0) (*sink)(start, m_bitmap.data() + offset, got / 3);
+                complete = got == size;
+            } else {
+                complete = passRun(in, start, run.count, *sink);
+            }
+            if (!complete) {
                 m_ended = true; // the data ends inside the pixels
                 break;
             }
@@ -199,8 +228,7 @@ std::int64_t TBOA::decodeFrame(tvx::Bitmap* also) {
 }
 
 std::int64_t TBOA::CountFrames() {
-    if (!m_stream || m_mode != TBOAMode::Reading)
-        return 0;
+    if (!m_stream || m_mode != TBOAMode::Reading) return 0;
     std::int64_t count = 0;
     bool firstRun = true;
     try {
@@ -243,16 +271,13 @@ void TBOA::CloseRead() {
 }
 
 void TBOA::OpenWrite() {
-    if (!m_stream)
-        throw Error("No stream");
-    if (m_mode != TBOAMode::Closed)
-        throw Error("BOA data is already open");
+    if (!m_stream) throw Error("No stream");
+    if (m_mode != TBOAMode::Closed) throw Error("BOA data is already open");
     // Nothing is written that OpenRead would refuse.
     if (!fitsPictureLimit(m_width, m_height, m_maxPixels)) throw Error(PictureTooLargeText);
 
     std::string title = m_title.substr(0, m_title.find('\0'));
-    if (title.size() > MaxTitleLength)
-        title.resize(MaxTitleLength);
+    if (title.size() > MaxTitleLength) title.resize(MaxTitleLength);
 
     const int level = m_zlibLevel >= 0 ? m_zlibLevel : zlibLevel(m_compressionLevel);
     // zlib's level 9 follows match chains up to 4096 long. On the run data of screen text (the
@@ -260,8 +285,7 @@ void TBOA::OpenWrite() {
     // for files within a few per cent of the same size, and the recorder must keep up with the
     // frame timer. The stream stays a level-9 stream (header 0x78 0xDA, lazy matching).
     DeflateTuning tuning;
-    if (level == Z_BEST_COMPRESSION && m_screenTuning)
-        tuning = {8, 16, 128, 128};
+    if (level == Z_BEST_COMPRESSION && m_screenTuning) tuning = {8, 16, 128, 128};
     auto compressor = std::make_unique<DeflateStream>(*m_stream, level, tuning);
     auto writer = std::make_unique<FieldWriter>(*compressor);
     BoaHeader header;
@@ -281,8 +305,7 @@ void TBOA::OpenWrite() {
 }
 
 void TBOA::WriteFrame(const tvx::Bitmap& picture) {
-    if (m_mode != TBOAMode::Writing)
-        throw Error("BOA data is not open for writing");
+    if (m_mode != TBOAMode::Writing) throw Error("BOA data is not open for writing");
     if (picture.width() != m_width || picture.height() != m_height)
         throw Error("Picture size differs from the animation size");
 
@@ -317,16 +340,14 @@ void TBOA::WriteFrame(const tvx::Bitmap& picture) {
         const std::uint64_t rowStart = std::uint64_t(y) * std::uint64_t(width);
         // Most rows of a screen recording do not change: one memcmp settles them.
         if (std::memcmp(row, refRow, stride) == 0) {
-            if (open)
-                closeRun(rowStart);
+            if (open) closeRun(rowStart);
             continue;
         }
         int x = 0;
         while (x < width) {
             if (open) {
                 x = firstEqualPixel(row, refRow, x, width);
-                if (x < width)
-                    closeRun(rowStart + std::uint64_t(x));
+                if (x < width) closeRun(rowStart + std::uint64_t(x));
             } else {
                 x = firstDifferentPixel(row, refRow, x, width);
                 if (x < width) {
@@ -336,16 +357,14 @@ void TBOA::WriteFrame(const tvx::Bitmap& picture) {
             }
         }
     }
-    if (open)
-        closeRun(std::uint64_t(width) * m_height);
+    if (open) closeRun(std::uint64_t(width) * m_height);
     // Each frame goes to the compressor as soon as it is encoded.
     out.flush();
     ++m_frameIndex;
 }
 
 void TBOA::FlushWrite() {
-    if (m_mode != TBOAMode::Writing)
-        throw Error("BOA data is not open for writing");
+    if (m_mode != TBOAMode::Writing) throw Error("BOA data is not open for writing");
     m_compressor->flush();
 }
 
@@ -356,8 +375,7 @@ void TBOA::CloseWrite() {
     m_mode = TBOAMode::Closed;
     m_version = 0;
     if (writer) writer->flush();
-    if (compressor)
-        compressor->finish();
+    if (compressor) compressor->finish();
 }
 
 } // namespace tvx

@@ -3,7 +3,9 @@
 #include "core/image/Bitmap.h"
 #include "core/image/PictureLimit.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,14 @@ class TBOA {
 public:
     enum class TCompressionLevel { None, Fastest, Default, Best };
     enum class TBOAMode { Closed, Writing, Reading };
+    // Whether reading keeps the decoded picture in Bitmap, or only hands the runs to the caller
+    // (ReadFrameRuns), so that a reader that shrinks or skims frames holds no picture at all.
+    enum class TBOAPicture { Kept, Skipped };
+    // Receives the pixels of a frame's runs as they are read: count pixels (3 bytes each, blue,
+    // green, red) from raster index start (y x Width + x). A run comes whole from the kept
+    // picture, or in pieces of at most 64 KB when the picture is skipped.
+    using RunPixels =
+        std::function<void(std::uint64_t start, const std::uint8_t* pixels, std::size_t count)>;
 
     static constexpr int MaxTitleLength = 1000;
 
@@ -72,8 +82,9 @@ public:
 
     // Throws "No stream", "Data is not BOA", "Data created with newer version of BOA.", "Picture
     // too large", the zlib layer's "Error" or "Stream read error". A failed call leaves the
-    // object closed.
-    void OpenRead();
+    // object closed. With TBOAPicture::Skipped, Bitmap stays empty and nothing of the picture's
+    // size is allocated: frames are read with ReadFrameRuns only.
+    void OpenRead(TBOAPicture picture = TBOAPicture::Kept);
     // Returns the new FrameIndex, or -1 when no frame is left. Data that ends inside a frame
     // delivers what was read; a run outside the picture throws "BOA data is damaged". After
     // either, and after any error, every later call returns -1.
@@ -81,6 +92,10 @@ public:
     // As ReadFrame, and also writes the pixels of the frame's runs into target, which must be
     // Width x Height; pixels no run covers are left as they are.
     std::int64_t ReadFrameTo(tvx::Bitmap& target);
+    // As ReadFrame, and hands every run's pixels to sink, in the order the data holds them (runs
+    // are checked to lie inside the picture first). The only way to read frames after an
+    // OpenRead with TBOAPicture::Skipped.
+    std::int64_t ReadFrameRuns(const RunPixels& sink);
     // Skims the rest of the data: the markers after the first, plus 1 if any run was met.
     std::int64_t CountFrames();
     void CloseRead();
@@ -96,7 +111,7 @@ public:
     void CloseWrite();
 
 private:
-    std::int64_t decodeFrame(tvx::Bitmap* also);
+    std::int64_t decodeFrame(tvx::Bitmap* also, const RunPixels* sink);
 
     std::uint16_t m_width = 100;
     std::uint16_t m_height = 100;
@@ -117,6 +132,7 @@ private:
     bool m_screenTuning = true;
     std::uint64_t m_maxPixels = MaxPicturePixels;
     bool m_ended = false; // the reader met the end of the data or damage
+    bool m_pictureKept = true;
 };
 
 } // namespace tvx

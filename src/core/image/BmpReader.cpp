@@ -26,8 +26,9 @@ std::string unsupported(const std::string& what) {
 
 } // namespace
 
-Bitmap readBmp(Stream& in) {
-    BoundedReader reader(in, InvalidBitmapText);
+BmpRowReader::BmpRowReader(Stream& in)
+    : m_reader(std::make_unique<BoundedReader>(in, InvalidBitmapText)) {
+    BoundedReader& reader = *m_reader;
     const std::int64_t start = reader.position();
     // BITMAPFILEHEADER
     if (reader.u8() != 'B' || reader.u8() != 'M') reader.fail();
@@ -68,28 +69,45 @@ Bitmap readBmp(Stream& in) {
     if (dataOffset < headersEnd + (masksAfterHeader ? 12 : 0)) reader.fail();
     // The rest of the header, and a colour table or masks if any, up to the pixels.
     reader.skip(start + std::int64_t(dataOffset) - reader.position());
-    // Every row must be there before the picture is made; the last one may lack its padding.
+    // Every row must be there before anything is made; the last one may lack its padding.
     const std::uint64_t needed =
         rowBytes * std::uint64_t(height - 1) + std::uint64_t(width) * bytesPerPixel;
     if (!reader.has(needed)) reader.fail();
 
-    Bitmap picture(width, int(height));
-    std::vector<std::uint8_t> row(rowBytes);
-    for (std::int64_t i = 0; i < height; ++i) {
-        const bool last = i == height - 1;
-        const std::size_t count = last ? std::size_t(width) * bytesPerPixel : std::size_t(rowBytes);
-        reader.bytes(row.data(), count);
-        std::uint8_t* target = picture.row(int(topDown ? i : height - 1 - i));
-        if (bitCount == 24) {
-            std::memcpy(target, row.data(), picture.stride());
-        } else {
-            const std::uint8_t* source = row.data();
-            for (int x = 0; x < width; ++x, source += 4, target += 3) {
-                target[0] = source[0];
-                target[1] = source[1];
-                target[2] = source[2];
-            }
-        }
+    m_width = width;
+    m_height = int(height);
+    m_bitCount = bitCount;
+    m_topDown = topDown;
+    m_row.resize(rowBytes);
+}
+
+BmpRowReader::~BmpRowReader() = default;
+
+void BmpRowReader::readRow(std::uint8_t* out) {
+    if (atEnd()) m_reader->fail();
+    const std::size_t bytesPerPixel = std::size_t(m_bitCount) / 8;
+    const bool last = m_rowsRead == m_height - 1;
+    const std::size_t count = last ? std::size_t(m_width) * bytesPerPixel : m_row.size();
+    m_reader->bytes(m_row.data(), count);
+    ++m_rowsRead;
+    if (m_bitCount == 24) {
+        std::memcpy(out, m_row.data(), std::size_t(m_width) * 3);
+        return;
+    }
+    const std::uint8_t* source = m_row.data();
+    for (int x = 0; x < m_width; ++x, source += 4, out += 3) {
+        out[0] = source[0];
+        out[1] = source[1];
+        out[2] = source[2];
+    }
+}
+
+Bitmap readBmp(Stream& in) {
+    BmpRowReader rows(in);
+    Bitmap picture(rows.width(), rows.height());
+    while (!rows.atEnd()) {
+        const int y = rows.nextRow();
+        rows.readRow(picture.row(y));
     }
     return picture;
 }

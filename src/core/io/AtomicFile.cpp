@@ -48,8 +48,8 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& path, std::optional<mode_t> mode)
-    : m_path(path), m_mode(mode) {
+AtomicFile::AtomicFile(const std::string& path, std::optional<mode_t> mode, Durability durability)
+    : m_path(path), m_mode(mode), m_durability(durability) {
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) fail(path, EISDIR);
@@ -97,10 +97,12 @@ void AtomicFile::commit() {
     }
     const int fd = m_file->handle();
     if (m_mode && ::fchmod(fd, *m_mode) != 0) fail(m_path, errno);
-    if (::fsync(fd) != 0) fail(m_path, errno);
+    const bool synced = m_durability == Durability::Synced;
+    if (synced && ::fsync(fd) != 0) fail(m_path, errno);
     m_file->close();
     if (::rename(m_temporary.c_str(), m_path.c_str()) != 0) fail(m_path, errno);
     m_temporary.clear();
+    if (!synced) return;
     // The rename itself reaches the disk with the directory.
     const int dir = openRetrying(directoryOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -109,8 +111,9 @@ void AtomicFile::commit() {
     }
 }
 
-void ReplaceFile(const std::string& path, std::string_view content, mode_t mode) {
-    AtomicFile file(path, mode);
+void ReplaceFile(const std::string& path, std::string_view content, mode_t mode,
+                 AtomicFile::Durability durability) {
+    AtomicFile file(path, mode, durability);
     file.stream().writeBuffer(content.data(), content.size());
     file.commit();
 }
@@ -147,8 +150,7 @@ std::string ReadStreamStart(Stream& stream, std::size_t maxSize) {
     char block[16384];
     while (content.size() < maxSize) {
         const std::size_t n = stream.read(block, std::min(sizeof block, maxSize - content.size()));
-        if (n == 0)
-            break;
+        if (n == 0) break;
         content.append(block, n);
     }
     return content;

@@ -22,11 +22,17 @@ namespace tvx {
 // directly: there is nothing to replace, and renaming over a device must never happen.
 class AtomicFile {
 public:
+    // Whether commit() waits until the new file is on the disk. Only what can be made again at
+    // any time (a cache, whose reader checks every file it takes) should skip it: after a crash
+    // such a file may be missing or empty, but never a mix of the old and the new.
+    enum class Durability { Synced, Unsynced };
+
     // mode gives the new file's permission bits. Without it a replaced file keeps its own (a
     // program stays runnable) and a new file gets what the umask leaves of 0666, as any created
     // file does. Throws Error "Cannot write file "PATH". REASON" when the temporary file cannot
     // be made.
-    explicit AtomicFile(const std::string& path, std::optional<mode_t> mode = std::nullopt);
+    explicit AtomicFile(const std::string& path, std::optional<mode_t> mode = std::nullopt,
+                        Durability durability = Durability::Synced);
     // Removes the temporary file unless commit() has put it in place.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -43,10 +49,12 @@ private:
     std::string m_temporary;      // empty when writing directly or once renamed
     std::optional<mode_t> m_mode; // the bits to set at commit; none keeps those of the creation
     std::optional<FileStream> m_file;
+    Durability m_durability = Durability::Synced;
 };
 
 // Replaces the file at path with content, through an AtomicFile with exactly that mode.
-void ReplaceFile(const std::string& path, std::string_view content, mode_t mode);
+void ReplaceFile(const std::string& path, std::string_view content, mode_t mode,
+                 AtomicFile::Durability durability = AtomicFile::Durability::Synced);
 // Replaces the file at path with what write puts in the stream, through an AtomicFile. An
 // exception from write leaves the old file and is passed on.
 void ReplaceFile(const std::string& path, const std::function<void(Stream&)>& write,

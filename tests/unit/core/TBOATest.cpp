@@ -5,6 +5,7 @@
 
 #include "support/BoaContent.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <zlib.h>
@@ -146,8 +147,16 @@ TEST(TBOAWrite, KnownBytesOfTwoByTwoAnimation) {
                               .header(2, 2, 1, "Hi")
                               .frame()
                               .frame()
-                              .u8(0).u16(1).u16(0).u32(2)
-                              .u8(0x33).u8(0x22).u8(0x11).u8(0x66).u8(0x55).u8(0x44)
+                              .u8(0)
+                              .u16(1)
+                              .u16(0)
+                              .u32(2)
+                              .u8(0x33)
+                              .u8(0x22)
+                              .u8(0x11)
+                              .u8(0x66)
+                              .u8(0x55)
+                              .u8(0x44)
                               .frame()
                               .bytes;
     auto want = expected;
@@ -211,7 +220,8 @@ TEST(TBOAWrite, RefusesMissingStreamWrongSizeAndWrongMode) {
 
 TEST(TBOARoundTrip, RandomEditsDecodeToTheSamePictures) {
     std::mt19937 rng(7);
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {13, 7}, {64, 33}, {1, 50}}) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{1, 1}, {13, 7}, {64, 33}, {1, 50}}) {
         std::vector<Bitmap> frames;
         Bitmap picture(w, h);
         for (int f = 0; f < 12; ++f) {
@@ -228,6 +238,52 @@ TEST(TBOARoundTrip, RandomEditsDecodeToTheSamePictures) {
         EXPECT_EQ(decode(encode(frames)), frames) << w << "x" << h;
         EXPECT_EQ(countFrames(encode(frames)), int(frames.size()));
     }
+}
+
+// The runs handed out rebuild every frame, whether the reader keeps the picture or not; without
+// it, the whole 200 x 150 first frame (one run of 90 000 bytes) comes in pieces of 64 KB at most.
+TEST(TBOARead, RunsHandedOutRebuildTheFrames) {
+    std::mt19937 rng(11);
+    std::vector<Bitmap> frames{solid(200, 150, 0x123456)};
+    Bitmap picture = frames.back();
+    for (int f = 0; f < 5; ++f) {
+        for (int e = 0; e < 30; ++e)
+            picture.setRgb(int(rng() % 200u), int(rng() % 150u), rng() & 0xFFFFFF);
+        frames.push_back(picture);
+    }
+    const std::vector<std::uint8_t> data = encode(frames);
+    for (const auto keep : {TBOA::TBOAPicture::Kept, TBOA::TBOAPicture::Skipped}) {
+        MemoryStream stream(data);
+        TBOA boa;
+        boa.SetStream(&stream);
+        boa.OpenRead(keep);
+        EXPECT_EQ(boa.Bitmap().isEmpty(), keep == TBOA::TBOAPicture::Skipped);
+        Bitmap rebuilt(200, 150);
+        std::size_t largest = 0;
+        const auto put = [&](std::uint64_t start, const std::uint8_t* pixels, std::size_t count) {
+            ASSERT_LE(start + count, rebuilt.pixelCount());
+            std::memcpy(rebuilt.data() + start * 3, pixels, count * 3);
+            largest = std::max(largest, count);
+        };
+        for (const Bitmap& expected : frames) {
+            ASSERT_GE(boa.ReadFrameRuns(put), 0);
+            EXPECT_EQ(rebuilt, expected);
+            if (keep == TBOA::TBOAPicture::Kept) {
+                EXPECT_EQ(boa.Bitmap(), expected);
+            }
+        }
+        EXPECT_EQ(boa.ReadFrameRuns(put), -1);
+        if (keep == TBOA::TBOAPicture::Skipped) {
+            EXPECT_LE(largest * 3, 64u * 1024);
+            EXPECT_GT(largest, 10000u);
+        }
+    }
+    // Without the picture, the picture's own readers have nothing to read.
+    MemoryStream stream(data);
+    TBOA boa;
+    boa.SetStream(&stream);
+    boa.OpenRead(TBOA::TBOAPicture::Skipped);
+    EXPECT_EQ(boa.ReadFrame(), -1);
 }
 
 TEST(TBOARead, FrameCountingRules) {
@@ -396,11 +452,13 @@ TEST(TBOA, WritersRefuseWhatReadersRefuse) {
 
 TEST(TBOARead, TitlesAreCutAtNulAndAt1000CharactersButFullyConsumed) {
     const std::string longTitle(1200, 'a');
-    for (const auto& [title, want] : std::vector<std::pair<std::string, std::string>>{
-             {"", ""}, {"Captured", "Captured"}, {std::string("ab\0cd", 5), "ab"},
-             {longTitle, std::string(1000, 'a')}}) {
-        MemoryStream stream(deflateAll(
-            BoaContent().header(1, 1, 1, title).frame().run(0, 0, 1, 0x000000).bytes));
+    for (const auto& [title, want] :
+         std::vector<std::pair<std::string, std::string>>{{"", ""},
+                                                          {"Captured", "Captured"},
+                                                          {std::string("ab\0cd", 5), "ab"},
+                                                          {longTitle, std::string(1000, 'a')}}) {
+        MemoryStream stream(
+            deflateAll(BoaContent().header(1, 1, 1, title).frame().run(0, 0, 1, 0x000000).bytes));
         TBOA boa;
         boa.SetStream(&stream);
         boa.OpenRead();
