@@ -88,8 +88,8 @@ void TViewForm::ShowSelectedFile(const FileSelection& selection) {
         m_prompts.message(InvalidFileText, Prompts::Icon::Error);
         return;
     }
+    // Shown anew, the window comes up on top; always on top, it stays there.
     show();
-    raise();
     activateWindow();
 }
 
