@@ -53,10 +53,13 @@ void StockAudioPlayer::Stop() {
 void StockAudioPlayer::play() {
     // A sound server started or restarted since the last sound is found again.
     if (!m_sound || !m_sound->connected()) m_sound = SoundSystem::open(m_clientName);
-    m_sound->player().play(m_wave);
-    m_active = true;
+    SoundPlayer& player = m_sound->player();
+    player.play(m_wave);
+    // A wave without a whole sample frame plays nothing and has no end to report: looping it
+    // would only start nothing over and over.
+    m_active = player.playing();
     m_blockShown = SIZE_MAX;
-    m_watch.start();
+    if (m_active) m_watch.start();
 }
 
 void StockAudioPlayer::watch() {

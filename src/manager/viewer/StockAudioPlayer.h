@@ -38,8 +38,9 @@ public:
     void SetBufferLength(int milliseconds);
 
     // Reads the whole wave file and starts playing it from its start, stopping any sound still
-    // playing; returns at once. Throws the file's error, "Invalid wave file: ...", or the sound
-    // server's reason (no server, a format it cannot play); nothing plays then.
+    // playing; returns at once. A wave without samples is silent and never Active. Throws the
+    // file's error, "Invalid wave file: ...", or the sound server's reason (no server, a format it
+    // cannot play); nothing plays then.
     void PlayFile(const QString& path);
     // Plays the sound of the last PlayFile again from its start, without reading the file again.
     void PlayAgain();

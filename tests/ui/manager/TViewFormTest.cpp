@@ -136,6 +136,7 @@ private slots:
     void invalidFiles_data();
     void invalidFiles();
     void soundLoopsWithTheLevelHeard();
+    void silentSoundShowsAnEmptyMeter();
 };
 
 void TViewFormTest::photoFitsTheScreen_data() {
@@ -369,6 +370,25 @@ void TViewFormTest::soundLoopsWithTheLevelHeard() {
     SinkRecording after(server);
     QTest::qWait(1500); // longer than the sound
     QVERIFY(soundsIn(after.stop()).empty());
+    QVERIFY(!viewer.AudioPlayer->Active());
+}
+
+void TViewFormTest::silentSoundShowsAnEmptyMeter() {
+    PrivateSoundServer server;
+    const QString name = QStringLiteral("2007-03-05,14-11-00.wav");
+    const TWave tone = toneWave(0.0, 0.5); // a header and no samples
+    tone.SaveToFile(path(name).toStdString());
+    TViewForm viewer(&m_browser, m_prompts);
+    QSignalSpy ends(viewer.AudioPlayer, &StockAudioPlayer::Deactivate);
+    viewer.ShowSelectedFile(selection(FileKind::Sound, name));
+    QVERIFY(m_prompts.shown.isEmpty());
+    QVERIFY(viewer.isVisible());
+    QVERIFY(viewer.Aud->isVisible());
+    QCOMPARE(litLines(viewer.Aud->Picture()), 0);
+    QCOMPARE(viewer.Aud->Picture().size(), SoundClientSize);
+    // Nothing to play is nothing to start over.
+    QTest::qWait(300);
+    QCOMPARE(ends.count(), 0);
     QVERIFY(!viewer.AudioPlayer->Active());
 }
 
