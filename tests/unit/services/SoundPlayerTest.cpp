@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace tvx;
 using namespace tvx::testing;
@@ -108,6 +110,45 @@ TEST_F(SoundPlayerTest, StopEndsTheSoundAtOnce) {
     const auto sounds = soundsIn(recording.stop());
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_LT(sounds[0].loud, 1.0);
+}
+
+TEST_F(SoundPlayerTest, AudibleFrameFollowsThePlaybackClock) {
+    EXPECT_FALSE(player.audibleFrame()) << "nothing plays yet";
+    constexpr std::int64_t Frames = 44100; // one second
+    player.play(toneWave(1.0, 0.5));
+    struct Reading {
+        std::chrono::steady_clock::time_point when;
+        std::int64_t frame;
+    };
+    std::vector<Reading> readings;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (player.playing() && std::chrono::steady_clock::now() < end) {
+        if (const auto frame = player.audibleFrame())
+            readings.push_back({std::chrono::steady_clock::now(), *frame});
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_FALSE(player.playing()) << "the sound never ended";
+    EXPECT_FALSE(player.audibleFrame()) << "the sound has ended";
+    ASSERT_GE(readings.size(), 10u);
+    for (std::size_t i = 1; i < readings.size(); ++i)
+        EXPECT_GE(readings[i].frame, readings[i - 1].frame) << "the clock went back";
+    EXPECT_LE(readings.back().frame, Frames);
+    EXPECT_GE(readings.back().frame, Frames * 8 / 10) << "the clock stopped short of the end";
+    // The whole sound is handed to the server at once: what is heard lags far behind it and
+    // moves at the sample rate.
+    EXPECT_LT(readings.front().frame, Frames / 2);
+    const Reading& first = readings.front();
+    const auto later = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) {
+        return r.when - first.when >= 400ms && r.frame < Frames;
+    });
+    ASSERT_NE(later, readings.end());
+    const double seconds = std::chrono::duration<double>(later->when - first.when).count();
+    EXPECT_NEAR(double(later->frame - first.frame) / seconds, 44100, 44100 * 0.3);
+
+    player.play(toneWave(2.0, 0.5));
+    EXPECT_TRUE(waitFor([&] { return player.audibleFrame().has_value(); }));
+    player.stop();
+    EXPECT_FALSE(player.audibleFrame()) << "stopped";
 }
 
 TEST_F(SoundPlayerTest, FormatsTheServerCannotPlayAreRefused) {

@@ -21,6 +21,7 @@ public:
     void play(const TWave& wave) override;
     void stop() override {}
     bool playing() override { return false; }
+    std::optional<std::int64_t> audibleFrame() override { return std::nullopt; }
 
 private:
     std::string m_reason;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 namespace tvx {
 
 class TWave;
@@ -19,6 +22,11 @@ public:
     virtual void stop() = 0;
     // True from play() until the sound's last sample has been played, or it was stopped.
     virtual bool playing() = 0;
+    // The sample frame (one sample of every channel) of the playing sound that is being heard
+    // now, counted from the sound's first: the sound server's own playback clock, which knows
+    // what its buffers and the output still hold back. Nothing while no sound plays, or before
+    // the server has told its clock.
+    virtual std::optional<std::int64_t> audibleFrame() = 0;
 };
 
 } // namespace tvx

@@ -96,13 +96,18 @@ void PulsePlayer::play(const TWave& wave) {
     pa_stream_set_state_callback(stream.get(), stateChanged, this);
     pa_stream_set_write_callback(stream.get(), writable, this);
     // The server's own buffering: the whole sound is there long before it is due, and the
-    // drain at its end starts a sound shorter than the server's start threshold.
-    if (pa_stream_connect_playback(stream.get(), nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr,
-                                   nullptr) < 0)
+    // drain at its end starts a sound shorter than the server's start threshold. The timing
+    // flags keep the stream's playback clock current for audibleFrame(), between the server's
+    // reports too; they change nothing of what is played.
+    const auto flags =
+        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pa_stream_connect_playback(stream.get(), nullptr, nullptr, flags, nullptr, nullptr) < 0)
         throw Error("Cannot play the sound: " + m_connection.lastError());
     m_stream = std::move(stream);
     m_sound = std::move(sound);
     m_written = 0;
+    m_frames = std::int64_t(m_sound.size() / frame);
+    m_rate = sampleFormat.rate;
     m_finished = false;
 }
 
@@ -116,12 +121,24 @@ bool PulsePlayer::playing() {
     return m_stream && !m_finished;
 }
 
+std::optional<std::int64_t> PulsePlayer::audibleFrame() {
+    PulseConnection::Lock lock(m_connection);
+    if (!m_stream || m_finished) return std::nullopt;
+    pa_usec_t played = 0;
+    // Fails until the server's first timing report has arrived.
+    if (pa_stream_get_time(m_stream.get(), &played) < 0) return std::nullopt;
+    // The clock runs on through the silence after the last sample while the drain completes.
+    const std::uint64_t frame = std::uint64_t(played) * m_rate / 1000000u;
+    return std::int64_t(std::min<std::uint64_t>(frame, std::uint64_t(m_frames)));
+}
+
 void PulsePlayer::release() {
     m_drain.reset();
     m_stream.reset();
     m_sound.clear();
     m_sound.shrink_to_fit();
     m_written = 0;
+    m_frames = 0;
     m_finished = true;
 }
 

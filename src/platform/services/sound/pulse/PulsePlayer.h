@@ -28,6 +28,7 @@ public:
     void play(const TWave& wave) override;
     void stop() override;
     bool playing() override;
+    std::optional<std::int64_t> audibleFrame() override;
 
 private:
     struct StreamRelease {
@@ -53,6 +54,8 @@ private:
     pa_defer_event* m_releaseEvent = nullptr;
     std::vector<std::uint8_t> m_sound;
     std::size_t m_written = 0;
+    std::int64_t m_frames = 0; // of the sound playing
+    std::uint32_t m_rate = 0;  // its sample frames a second
     bool m_finished = true;
 };
 
