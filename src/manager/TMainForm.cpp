@@ -9,6 +9,10 @@
 #include "appshell/Prompts.h"
 #include "core/image/WindowPlacement.h"
 #include "core/settings/PurgeOldFiles.h"
+#include "properties/TPropForm.h"
+#include "save/ManagerSave.h"
+#include "save/TSaveForm.h"
+#include "viewer/TViewForm.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -97,7 +101,17 @@ TMainForm::TMainForm(const Environment& environment, QWidget* parent)
     if (m_settings.AutoSaveDirsFailed)
         m_env.prompts->message(text(std::string(AutoSaveDirsFailedMessage)), Prompts::Icon::Error);
 
+    // The other windows, in the order the program has always made them.
+    ViewForm = new TViewForm(this, *m_env.prompts);
     OptionsFrom = new TOptionsFrom(m_settings, *m_env.prompts, *m_env.store, this);
+    PropForm = new TPropForm(this);
+    ManagerSave::Environment saving;
+    saving.mainWindow = this;
+    saving.prompts = m_env.prompts;
+    saving.cancelSave = &CancelSave;
+    saving.tempDir = m_env.tempDir;
+    saving.hideViewer = [this] { ViewForm->hide(); };
+    Saver = std::make_unique<ManagerSave>(saving);
     AboutBox = new TAboutBox(this);
 
     // The help player reports to this window through the messenger.
@@ -396,6 +410,15 @@ void TMainForm::selectionChanged() {
     emit tilesChanged();
 }
 
+FileSelection TMainForm::fileSelection() const {
+    FileSelection selection;
+    selection.directory = text(m_model.CurrentDir());
+    selection.kind = FileKindOf(text(m_model.CurrentExt())).value_or(FileKind::Photo);
+    for (int tile : m_selection.SelectedTiles())
+        selection.names << text(m_model.FileNames()[std::size_t(tile)]);
+    return selection;
+}
+
 QStringList TMainForm::selectedPaths() const {
     QStringList paths;
     for (int tile : m_selection.SelectedTiles())
@@ -440,9 +463,7 @@ void TMainForm::TileDblClick(int tile) {
     RecordStep(ManagerStep::TileDblClick);
     m_selection.selectAlone(tile);
     UpdateSelectionHint();
-    if (!Listing) {
-        // FIXME(lead): wire TViewForm to show the first selected file.
-    }
+    if (!Listing) ViewForm->ShowSelectedFile(fileSelection());
 }
 
 void TMainForm::FilesBoxMouseDown(Qt::MouseButton button, QPoint at) {
@@ -525,7 +546,7 @@ void TMainForm::showDirectory(QAction* action, const std::string& directory,
     action->setChecked(true);
     m_model.setDirectory(directory, extension);
     watchDirectory();
-    // FIXME(lead): wire TViewForm to hide here.
+    ViewForm->hide();
     RebuildTiles(Selection::Newest);
 }
 
@@ -551,17 +572,21 @@ void TMainForm::BrowseActExecute() {
 
 void TMainForm::ViewActExecute() {
     RecordStep(ManagerStep::ViewActExecute);
-    // FIXME(lead): wire TViewForm to show the first selected file.
+    ViewForm->ShowSelectedFile(fileSelection());
 }
 
 void TMainForm::SaveActExecute() {
     RecordStep(ManagerStep::SaveActExecute);
-    // FIXME(lead): wire SavePhoto, SaveVideo or SaveAudio in user mode by CurrentExt.
+    const QStringList paths = selectedPaths();
+    if (paths.isEmpty()) return;
+    // A video's sound lies in the audio directory as it is now set.
+    Saver->setAudioDirectory(m_settings.AutoSave.AudioPath);
+    Saver->Save(LocalPath(paths.front()));
 }
 
 void TMainForm::PropActExecute() {
     RecordStep(ManagerStep::PropActExecute);
-    // FIXME(lead): wire TPropForm, shown modally when a tile is selected.
+    if (!m_selection.SelectedTiles().empty()) PropForm->ShowModal(fileSelection());
 }
 
 void TMainForm::CopyActExecute() {
@@ -684,7 +709,8 @@ void TMainForm::EndFilesWCActExecute() {
 // ---- errors and the end ---------------------------------------------------------------------
 
 void TMainForm::ApplicationEventsException(const std::string& message) {
-    // FIXME(lead): wire TSaveForm to hide here.
+    // An export that failed leaves the main window enabled again.
+    if (Saver && Saver->SaveForm()) Saver->SaveForm()->hide();
     const QString question = QStringLiteral("Unexcepted error:\r") + text(message) +
                              QStringLiteral("\rDo you want to report it now?");
     const std::string address = MakerReportAddress(ReportingProgram::Manager, message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BrowserModel.h"
+#include "FileSelection.h"
 #include "TileArea.h"
 #include "TileSelection.h"
 #include "appshell/HelpPlayerLink.h"
@@ -25,6 +26,7 @@ class QTimer;
 class QToolBar;
 
 namespace tvx {
+class ManagerSave;
 class Prompts;
 class SettingsStore;
 } // namespace tvx
@@ -33,6 +35,8 @@ namespace tvx::manager {
 
 class TAboutBox;
 class TOptionsFrom;
+class TPropForm;
+class TViewForm;
 
 // The files manager's main window: the tiles of one auto-save directory grouped by day, newest
 // first, with the menus, tool bars and shortcuts that view, save, copy, drag, delete and show the
@@ -111,8 +115,14 @@ public:
     QMenu* FilesMenu;
     QMenu* BoxMenu;
     QTimer* ShellTimer;
+    TViewForm* ViewForm;
     TOptionsFrom* OptionsFrom;
+    TPropForm* PropForm;
     TAboutBox* AboutBox;
+    // The Save command's windows and flows (TSaveForm, TGifForm, TWavForm).
+    std::unique_ptr<ManagerSave> Saver;
+    // Set by the progress window's Cancel while an export runs.
+    bool CancelSave = false;
 
     QAction* PhotoAct;
     QAction* VideoAct;
@@ -176,6 +186,8 @@ private:
     void selectionChanged();
     // The selected files' paths, in selection order.
     QStringList selectedPaths() const;
+    // The selected files as the viewer and the properties window take them.
+    FileSelection fileSelection() const;
     int scrollStep() const;
     void requestPictures();
     QImage fixedPicture(const char* resource) const;

@@ -11,6 +11,7 @@
 #include "core/settings/UserDirectories.h"
 #include "core/text/StandardOptions.h"
 #include "platform/services/messenger/Messenger.h"
+#include "thumbnails/ThumbnailLoader.h"
 
 namespace {
 
@@ -41,9 +42,15 @@ int main(int argc, char** argv) {
     environment.programDirectory = tvx::ProgramDirectory();
     environment.tempDir = tvx::FindTempDir(environment.programDirectory);
     environment.messenger = messenger.get();
-    // FIXME(lead): wire ThumbnailLoader: its request and cancelAll here, its thumbnailReady and
-    // thumbnailFailed to the form's.
+    // The tiles' pictures are made on worker threads and kept in the desktop's thumbnail cache.
+    tvx::manager::ThumbnailLoader thumbnails;
+    environment.requestThumbnail = [&thumbnails](const QString& path) { thumbnails.request(path); };
+    environment.cancelThumbnails = [&thumbnails] { thumbnails.cancelAll(); };
     tvx::manager::TMainForm form(environment);
+    QObject::connect(&thumbnails, &tvx::manager::ThumbnailLoader::thumbnailReady, &form,
+                     &tvx::manager::TMainForm::thumbnailReady);
+    QObject::connect(&thumbnails, &tvx::manager::ThumbnailLoader::thumbnailFailed, &form,
+                     &tvx::manager::TMainForm::thumbnailFailed);
     prompts.setOwner(&form);
     QObject::connect(&form, &tvx::manager::TMainForm::formClosed, &app, &QCoreApplication::quit);
     app.setExceptionHandler(

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "TWavForm.h"
 #include "appshell/Prompts.h"
 #include "export/TAVICompressor.h"
+#include "widgets/TGifForm.h"
 
 #include <QPointer>
 
@@ -14,9 +16,7 @@ class QWidget;
 
 namespace tvx {
 
-class TGifForm;
 class TSaveForm;
-class TWavForm;
 
 // The files manager's Save: a photo, video or sound of its directories exported in a format the
 // user picks, with TSaveForm showing the progress of photos and videos.
@@ -42,6 +42,8 @@ public:
     // Exports the file (the first entry of the selection) by its kind: ".bmp" as a photo,
     // ".boa" as a video, ".wav" as a sound; nothing for an empty name or another kind.
     void Save(const std::string& file);
+    // Where videos' sounds lie from now on (the options may change it); ends in "/".
+    void setAudioDirectory(std::string directory) { m_env.audioDirectory = std::move(directory); }
 
     void SavePhoto(const std::string& file);
     void SaveVideo(const std::string& file);
