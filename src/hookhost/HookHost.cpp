@@ -59,7 +59,7 @@ HookHost::HookHost() {
         // Raw events reach a root window's selection, grab or not, from XInput 2.1 on.
         const Owned<xcb_input_xi_query_version_reply_t> version{xcb_input_xi_query_version_reply(
             m_connection, xcb_input_xi_query_version(m_connection, 2, 2), nullptr)};
-        if (!xinput || !xinput->present || !version ||
+        if (!xinput || !xinput->present || !version || version->major_version < 2 ||
             (version->major_version == 2 && version->minor_version < 1))
             throw Error("The X display \"" + displayName() + "\" has no XInput 2.1");
         m_xinputOpcode = xinput->major_opcode;
