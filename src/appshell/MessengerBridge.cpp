@@ -3,6 +3,7 @@
 #include "appshell/ExceptionEdge.h"
 #include "platform/services/messenger/Messenger.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -18,6 +19,12 @@ MessengerBridge::MessengerBridge(Messenger& messenger, QObject* parent)
         connect(m_notifier.get(), &QSocketNotifier::activated, this,
                 guard([this] { m_messenger.processEvents(std::chrono::milliseconds(0)); }));
     }
+    // Messages can reach the messenger's queue without its descriptor turning readable: those
+    // that came while a send waited for its answer, and those read from the connection along
+    // with a reply. Before the loop sleeps, they are delivered.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                guard([this] { m_messenger.processEvents(std::chrono::milliseconds(0)); }));
 }
 
 MessengerBridge::~MessengerBridge() {

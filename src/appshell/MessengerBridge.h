@@ -13,7 +13,8 @@ class Messenger;
 
 // Brings the messenger's messages into a Qt program's event loop: those that reach the
 // program's own windows arrive on Qt's connection to the desktop and are handed over from there;
-// those for the messenger's hidden window are taken from its connection when it turns readable.
+// those for the messenger's hidden window are taken from its connection when it turns readable,
+// and before the event loop sleeps.
 // Receivers run on the event loop's thread, behind the exception edge.
 class MessengerBridge : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT

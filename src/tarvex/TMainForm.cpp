@@ -15,6 +15,7 @@
 #include "appshell/MakerAddresses.h"
 #include "appshell/Prompts.h"
 #include "capture/CaptureEngine.h"
+#include "capture/GlobalShortcut.h"
 #include "capture/Recorder.h"
 #include "core/settings/DateFileName.h"
 
@@ -23,6 +24,7 @@
 #include "core/image/WindowPlacement.h"
 #include "core/settings/SettingsStore.h"
 #include "core/text/ShortcutText.h"
+#include "platform/services/input/InputWatch.h"
 #include "widgets/BitmapImage.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/ClipboardPicture.h"
@@ -475,7 +477,14 @@ void TMainForm::FormCreate() {
     if (settings.AutoSaveDirsFailed)
         QTimer::singleShot(0, this,
                            guard([this] { OptionsForm->ShowOptionsOnTab(OptionsTab::AutoSave); }));
-    // FIXME: the global input watch announces itself to its hook host here.
+    // The last step: from now on the desktop's keys and buttons arrive. Without the hook host
+    // the program runs on without a global shortcut, and says nothing.
+    if (m_env.inputWatch) {
+        try {
+            m_env.inputWatch->start(*this);
+        } catch (const Error&) {
+        }
+    }
     TrayIcon->SetIconVisible(true);
 }
 
@@ -1078,6 +1087,37 @@ void TMainForm::ShowHide1Click() {
         hideToTray();
     else
         showCamera();
+}
+
+// The three handlers of the desktop's input record no step: they run for every key and button
+// of the desktop, and would push the steps of the program's own work out of the trace.
+void TMainForm::XoltWatchMouseDown() {
+    m_state.MouseKeyDown = true;
+}
+
+void TMainForm::XoltWatchMouseUp() {
+    m_state.MouseKeyDown = false;
+}
+
+void TMainForm::XoltWatchKeyNative(int KeyCode, const TXoltKeyInfo& Info) {
+    if (!GlobalShortcutKey(m_state, KeyCode, Info.KeyDown, optionsVisible(), tickCount())) return;
+    // After the key message has been handled: the photo waits and repaints, which is no work for
+    // the middle of a message from another program.
+    QMetaObject::invokeMethod(this,
+                              guard([this] { ShutButtonClick(ShutterSender::GlobalShortcut); }),
+                              Qt::QueuedConnection);
+}
+
+void TMainForm::OnKeyNative(int KeyCode, const TXoltKeyInfo& Info) {
+    XoltWatchKeyNative(KeyCode, Info);
+}
+
+void TMainForm::OnMouseDown(const InputMouseButton&) {
+    XoltWatchMouseDown();
+}
+
+void TMainForm::OnMouseUp(const InputMouseButton&) {
+    XoltWatchMouseUp();
 }
 
 void TMainForm::ApplicationEventsException(const std::string& message) {

@@ -3,6 +3,7 @@
 #include "capture/CaptureState.h"
 #include "capture/PhotoFlow.h"
 #include "capture/TargetFrame.h"
+#include "platform/services/input/InputEvents.h"
 
 #include <QImage>
 #include <QWidget>
@@ -38,6 +39,7 @@ class TImageButton;
 class TImageShape;
 class TOptionsForm;
 class THelpForm;
+class InputWatch;
 class Messenger;
 class TXoltMenu;
 class TXoltShadowButton;
@@ -47,7 +49,7 @@ class TXoltShadowButton;
 // program's notification icon and its menu. It holds the capture state for the program's run and
 // wires every control to it; the rules live in CaptureState, the photo in PhotoFlow, whose window
 // side (hiding, waiting, messages, the display) this window supplies.
-class TMainForm : public QWidget, private PhotoHooks {
+class TMainForm : public QWidget, private PhotoHooks, private InputEvents {
     Q_OBJECT
 public:
     // What the window works with. Tests hand in their own store, answers and screen.
@@ -64,6 +66,9 @@ public:
         SoundRecorder* soundRecorder = nullptr;
         // Messages between programs (the help window's player); null: none.
         Messenger* messenger = nullptr;
+        // The keys and mouse buttons of the whole desktop (the global shortcut, the held button
+        // of click notification); null: none.
+        InputWatch* inputWatch = nullptr;
     };
 
     explicit TMainForm(const Environment& environment, QWidget* parent = nullptr);
@@ -123,6 +128,10 @@ public:
     // A notice about the capture target: the notification area's own message when it shows
     // messages, the notice window otherwise.
     void ShowNotice(const QString& title, const QString& text);
+    // The desktop's input, through the input watch.
+    void XoltWatchMouseDown();
+    void XoltWatchMouseUp();
+    void XoltWatchKeyNative(int KeyCode, const TXoltKeyInfo& Info);
     // The program's handler of every error that an event handler lets through: back to a safe
     // idle state, then the question whether to report it.
     void ApplicationEventsException(const std::string& message);
@@ -247,6 +256,11 @@ private:
     void finished() override;
     void beforeSave() override;
     void saved(const std::string& path) override;
+
+    // The input watch's events.
+    void OnKeyNative(int KeyCode, const TXoltKeyInfo& Info) override;
+    void OnMouseDown(const InputMouseButton& button) override;
+    void OnMouseUp(const InputMouseButton& button) override;
 
     Environment m_env;
     CaptureState m_state;

@@ -14,6 +14,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/settings/UserDirectories.h"
 #include "core/text/StandardOptions.h"
+#include "platform/services/input/InputWatch.h"
 #include "platform/services/messenger/Messenger.h"
 #include "platform/services/sound/SoundSystem.h"
 
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
     const std::unique_ptr<tvx::Messenger> messenger = tvx::Messenger::open();
     const tvx::MessengerBridge bridge(*messenger);
     environment.messenger = messenger.get();
+    // The desktop's keys and buttons: the hook host starts now, while the windows are built.
+    const std::unique_ptr<tvx::InputWatch> inputWatch = tvx::InputWatch::open(*messenger);
+    environment.inputWatch = inputWatch.get();
     tvx::TMainForm form(environment);
     prompts.setOwner(&form);
     QObject::connect(&form, &tvx::TMainForm::formClosed, &app, &QCoreApplication::quit);

@@ -1,13 +1,24 @@
 #include "InputWatch.h"
 
 #include "NullInputWatch.h"
+#include "TXoltWatch.h"
+#include "XoltWatchProtocol.h"
+
+#include "core/Error.h"
+#include "core/settings/UserDirectories.h"
 
 namespace tvx {
 
-std::unique_ptr<InputWatch> InputWatch::open(std::chrono::milliseconds) {
-    // FIXME: the client of the hook host (its window found or the program started, then the
-    // announcement) comes with the hook host itself.
-    return std::make_unique<NullInputWatch>("The desktop's input cannot be watched.");
+std::unique_ptr<InputWatch> InputWatch::open(Messenger& messenger,
+                                             std::chrono::milliseconds findLimit) {
+    try {
+        return std::make_unique<TXoltWatch>(
+            messenger, HostProgramCandidates(ProgramDirectory(), xoltwatch::HostProgram),
+            findLimit);
+    } catch (const Error& error) {
+        // No display to watch (the messenger says why).
+        return std::make_unique<NullInputWatch>(error.what());
+    }
 }
 
 } // namespace tvx

@@ -4,8 +4,11 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace tvx {
+
+class Messenger;
 
 // Watches the keys and mouse buttons of the whole desktop, not only of the program's windows,
 // through the input hook host program.
@@ -21,9 +24,12 @@ public:
     // then goes on without global keys.
     virtual void start(InputEvents& events) = 0;
 
-    // The watch through the hook host found (or started) within the limit; otherwise one whose
-    // start() throws the reason.
-    static std::unique_ptr<InputWatch> open(std::chrono::milliseconds findLimit = DefaultFindLimit);
+    // The watch through the hook host on the messenger's display: looks for the host's window
+    // and starts the host program (beside the running program, else on the search path) when
+    // there is none, without waiting for it; start() waits for it, at most `findLimit` from the
+    // first look. Opened early, the host comes up while the program builds its windows.
+    static std::unique_ptr<InputWatch> open(Messenger& messenger,
+                                            std::chrono::milliseconds findLimit = DefaultFindLimit);
 };
 
 } // namespace tvx
