@@ -247,11 +247,13 @@ record_start() {
   kill -0 "$recorder" 2>/dev/null || fail "the recorder did not start"
 }
 
+# Milliseconds of the wall clock.
+now_ms() { date +%s%3N; }
 # Waits until the last sentence has been spoken.
 hush() {
-  local left
-  left=$(python3 -c "import time; print(max(0.0, $speech_end - time.time()))")
-  sleep "$left"
+  local left=$((speech_end - $(now_ms)))
+  [ "$left" -gt 0 ] && sleep "$(printf '%d.%03d' $((left / 1000)) $((left % 1000)))"
+  return 0
 }
 # Speaks a sentence from now on; the next step may run while it is spoken (it is to say what the
 # screen shows), the next sentence waits for its end.
@@ -263,12 +265,12 @@ say() {
   local speaker=$!
   hush
   wait "$speaker" || fail "espeak-ng failed"
-  local start length
-  start=$(now)
-  length=$(python3 -c "import wave,sys; w=wave.open(sys.argv[1]); print(w.getnframes()/w.getframerate())" "$work/say$n.wav")
-  echo "$start $work/say$n.wav" >>"$work/speech"
-  speech_end=$(python3 -c "print($start + $length + 0.4)")
-  printf '%s ' "$1" >>"$work/narration.txt"
+  local start
+  start=$(now_ms)
+  # espeak-ng writes 22.05 kHz 16-bit mono after a 44-byte header.
+  local length=$((($(stat -c %s "$work/say$n.wav") - 44) * 1000 / 44100))
+  printf '%d.%03d %s\n' $((start / 1000)) $((start % 1000)) "$work/say$n.wav" >>"$work/speech"
+  speech_end=$((start + length + 400))
 }
 
 # Stops the recording once the narration is over and the result has been seen.
