@@ -108,7 +108,7 @@ for name in sorted(present & set(expected)):
     check(int(m["frames"]) == frames, name,
           f"mouse animation of {m['frames']} frames beside {frames} screen frames")
     check(len(track) == 4 * frames, name,
-          f"mouse track of {len(track) / 4} records beside {frames} frames")
+          f"mouse track of {len(track)} bytes beside {frames} frames of 4-byte records")
     points = [struct.unpack_from("<HH", track, i) for i in range(0, len(track) - 3, 4)]
     check(all(x < sw and y < sh for x, y in points), name, "the mouse track leaves the screen")
     check(len(set(points)) > 1, name, "the pointer never moves")
