@@ -21,8 +21,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The lessons that must be there: cap<tag>.mtv for each topic of the help window, with the topic's
 # caption as the first line of its description; man.mtv once the files manager is built.
 sed -n 's/^ *{"Label[0-9]*", "\([^"]*\)", [0-9]*, [0-9]*, [0-9]*, \([0-9]*\)},$/cap\2 \1/p' \
-  "$root/src/tarvex/HelpPlayerLink.h" >"$work/expected"
-[ "$(wc -l <"$work/expected")" -eq 16 ] || fail "the help topics were not found in HelpPlayerLink.h"
+  "$root/src/tarvex/HelpTopics.h" >"$work/expected"
+[ "$(wc -l <"$work/expected")" -eq 16 ] || fail "the help topics were not found in HelpTopics.h"
 [ -x "$bin/Manager" ] && echo "man Files Manager" >>"$work/expected"
 
 python3 - "$lessons" "$work/expected" "$bin/tvx" "$work" <<'PY' || exit 1
