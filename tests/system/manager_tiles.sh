@@ -43,6 +43,8 @@ await() {
     sleep 0.1
   done
 }
+# The window by that name while it is still shown, empty once it is gone.
+shown() { first xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 # Waits until the dump of the tiles matches a pattern (grep -E, across its lines joined by "|").
 await_tiles() {
   for _ in $(seq 100); do
@@ -67,6 +69,16 @@ today=$(LC_ALL=C date '+%B %d %Y')
 await_tiles "^heading $today\|tile [0-9:]{8} [0-9-]{10},[0-9-]{8}\.bmp\|heading March 05 2007\|tile 14:07:55 2007-03-05,14-07-55.bmp selected"
 taken=$(sed -n 2p "$tiles" | cut -d' ' -f3)
 [ -f "$photos/$taken" ] || fail "the new tile names $taken, which is not in the folder"
+
+# Enter views the selected photo in the viewer; Ctrl+P shows its properties, which Esc closes.
+xdotool windowactivate --sync "$window" key Return
+[ -n "$(await '^2007-03-05,14-07-55\.bmp$')" ] || fail "Enter showed no viewer for the selected photo"
+xdotool windowactivate --sync "$window" key ctrl+p
+properties=$(await '^Properties$')
+[ -n "$properties" ] || fail "Ctrl+P showed no properties window"
+xdotool windowactivate --sync "$properties" key Escape
+for _ in $(seq 50); do [ -z "$(shown '^Properties$')" ] && break; sleep 0.1; done
+[ -z "$(shown '^Properties$')" ] || fail "Esc did not close the properties window"
 
 # Ctrl+A, Ctrl+C: the clipboard holds the four shown files as a list of file URIs, and for the
 # desktop's file managers the same list to copy.
