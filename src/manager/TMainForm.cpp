@@ -642,8 +642,11 @@ std::optional<WindowHandle> TMainForm::livePlayer() {
 
 void TMainForm::HelpActExecute() {
     RecordStep(ManagerStep::HelpActExecute);
-    // One player at a time: while it runs, Help starts no other.
-    if (livePlayer()) return;
+    // One player at a time: while it runs, Help brings it to the front instead.
+    if (const auto player = livePlayer()) {
+        m_env.messenger->activate(*player);
+        return;
+    }
     m_player.forget();
     const std::string& directory = m_env.programDirectory;
     const QStringList arguments{text(HelpPlayerLink::ManagerLessonPath(directory)),

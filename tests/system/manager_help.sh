@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The files manager's Help on the private desktop (scripts/with-desktop): F1 starts one tutorial
 # player (ManHelp beside the program) with man.mtv, reporting to the main window; F1 again starts
-# no second one; a player that went away without its notice is replaced at the next F1; closing
-# the main window closes the player.
+# no second one but brings it to the front; a player that went away without its notice is
+# replaced at the next F1; closing the main window closes the player.
 set -euo pipefail
 bin=$1
 fail() { echo "FAIL: $*" >&2; [ -s "$work/manager.log" ] && cat "$work/manager.log" >&2; exit 1; }
@@ -59,13 +59,15 @@ player=$(await_players 1)
 mapfile -t arguments < <(tr '\0' '\n' <"/proc/$player/cmdline")
 [ "${arguments[1]}" = "$work/man.mtv" ] || fail "the player got lesson ${arguments[1]}"
 [ "${arguments[2]}" = "Msg=1024;Wnd=$window;" ] || fail "settings argument ${arguments[2]}"
-[ -n "$(await --pid "$player" --name '^Tarvex Files Manager Help$')" ] || fail "no player window"
+playerWindow=$(await --pid "$player" --name '^Tarvex Files Manager Help$')
+[ -n "$playerWindow" ] || fail "no player window"
 sleep 0.5
 
-# F1 again while it runs: no second player.
+# F1 again while it runs: no second player, and the one running comes to the front.
 xdotool windowactivate --sync "$window" key F1
 sleep 1.5
 [ "$(await_players 1)" = "$player" ] || fail "F1 started another player"
+[ "$(xdotool getactivewindow)" = "$playerWindow" ] || fail "F1 did not bring the player to the front"
 
 # A player killed without its ending notice: the next F1 starts a new one.
 kill -9 "$player"
