@@ -8,15 +8,15 @@
 // sound file (48 x 48), 1002 a video that cannot be read (48 x 48), 1003 a photo that cannot be
 // read (32 x 32).
 
+#include "PictureFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QTextStream>
 
 #include <cmath>
 #include <cstdio>
@@ -120,8 +120,7 @@ void note(QPainter& p, QPointF at, double scale, QColor colour) {
     p.drawLine(QPointF(2.8, 0), QPointF(2.8, -12));
     p.drawLine(QPointF(11.8, -2), QPointF(11.8, -14));
     p.setPen(Qt::NoPen);
-    QPolygonF beam{QPointF(2, -12.8), QPointF(12.6, -14.8), QPointF(12.6, -11.8),
-                   QPointF(2, -9.8)};
+    QPolygonF beam{QPointF(2, -12.8), QPointF(12.6, -14.8), QPointF(12.6, -11.8), QPointF(2, -9.8)};
     p.drawPolygon(beam);
     p.restore();
 }
@@ -337,17 +336,9 @@ void drawProgram(QPainter& p) {
     photo(p, QRectF(7, 8, 15, 12));
 }
 
-bool save(const QImage& image, const QDir& dir, const QString& name, QStringList& files) {
-    const QString path = dir.filePath(name);
-    if (!image.save(path, "PNG")) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-        return false;
-    }
-    files << name;
-    return true;
-}
-
 } // namespace
+
+using tvx::tools::save;
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -363,33 +354,34 @@ int main(int argc, char** argv) {
     QDir dir(assets.filePath(QStringLiteral("manager")));
 
     const std::pair<const char*, Drawing> actions[] = {
-        {"view", drawView},         {"save", drawSave},       {"copy", drawCopy},
-        {"delete", drawDelete},     {"properties", drawProperties},
-        {"options", drawOptions},   {"help", drawHelp},       {"about", drawAbout},
-        {"exit", drawExit},         {"photos", drawPhotos},   {"videos", drawVideos},
-        {"audio", drawAudio},       {"browse", drawBrowse},   {"selectall", drawSelectAll},
+        {"view", drawView},
+        {"save", drawSave},
+        {"copy", drawCopy},
+        {"delete", drawDelete},
+        {"properties", drawProperties},
+        {"options", drawOptions},
+        {"help", drawHelp},
+        {"about", drawAbout},
+        {"exit", drawExit},
+        {"photos", drawPhotos},
+        {"videos", drawVideos},
+        {"audio", drawAudio},
+        {"browse", drawBrowse},
+        {"selectall", drawSelectAll},
     };
     QStringList files;
     bool ok = true;
     for (const auto& [name, draw] : actions)
-        ok &= save(picture(24, draw), dir, QString::fromLatin1(name) + QStringLiteral(".png"),
-                   files);
+        ok &=
+            save(picture(24, draw), dir, QString::fromLatin1(name) + QStringLiteral(".png"), files);
     ok &= save(picture(48, drawSoundTile), dir, QStringLiteral("1001.png"), files);
     ok &= save(picture(48, drawBrokenVideoTile), dir, QStringLiteral("1002.png"), files);
     ok &= save(picture(32, drawBrokenPhotoTile), dir, QStringLiteral("1003.png"), files);
     ok &= save(picture(48, drawProgram), dir, QStringLiteral("program.png"), files);
     if (!ok) return 1;
 
-    QFile qrc(assets.filePath(QStringLiteral("manager.qrc")));
-    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(qrc.fileName()));
+    if (!tvx::tools::writeResourceList(assets, QStringLiteral("manager"), files,
+                                       "manager_pictures"))
         return 1;
-    }
-    QTextStream out(&qrc);
-    out << "<!-- Made by tools/manager_pictures.cpp; run it again instead of editing. -->\n"
-        << "<RCC>\n  <qresource prefix=\"/manager\">\n";
-    for (const QString& name : files)
-        out << "    <file alias=\"" << name << "\">manager/" << name << "</file>\n";
-    out << "  </qresource>\n</RCC>\n";
     return 0;
 }

@@ -11,15 +11,15 @@
 #include "tarvex/CameraLayout.h"
 #include "tarvex/PopupLayout.h"
 
+#include "PictureFiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QTextStream>
 
 #include <cmath>
 #include <cstdio>
@@ -50,8 +50,12 @@ void smooth(QPainter& p) {
     p.setRenderHint(QPainter::TextAntialiasing);
 }
 
-QRectF boxRect(const cam::Box& b) { return QRectF(b.x, b.y, b.w, b.h); }
-QPointF boxCentre(const cam::Box& b) { return QPointF(b.centreX2() / 2.0, b.centreY2() / 2.0); }
+QRectF boxRect(const cam::Box& b) {
+    return QRectF(b.x, b.y, b.w, b.h);
+}
+QPointF boxCentre(const cam::Box& b) {
+    return QPointF(b.centreX2() / 2.0, b.centreY2() / 2.0);
+}
 
 // Opaque where the drawing covers at least half a pixel (edges blended into `edge`), fuchsia
 // elsewhere: the form a window mask needs.
@@ -208,7 +212,8 @@ void drawThumbRest(QPainter& p) {
     p.setPen(Qt::NoPen);
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 7; ++col) {
-            const QPointF c(rest.left() + 6 + col * 7 + (row % 2) * 3.5, rest.top() + 6 + row * 6.5);
+            const QPointF c(rest.left() + 6 + col * 7 + (row % 2) * 3.5,
+                            rest.top() + 6 + row * 6.5);
             if (!rest.adjusted(3, 3, -3, -3).contains(c)) continue;
             p.setBrush(QColor(24, 26, 29));
             p.drawEllipse(c, 1.3, 1.3);
@@ -230,8 +235,7 @@ void drawCameraMark(QPainter& p, QRectF r, QColor colour) {
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     QPainterPath body;
-    body.addRoundedRect(QRectF(r.left(), r.top() + r.height() * 0.22, r.width(),
-                               r.height() * 0.78),
+    body.addRoundedRect(QRectF(r.left(), r.top() + r.height() * 0.22, r.width(), r.height() * 0.78),
                         1.5, 1.5);
     body.addRect(QRectF(r.left() + r.width() * 0.3, r.top(), r.width() * 0.35, r.height() * 0.3));
     QPainterPath lens;
@@ -245,8 +249,8 @@ void drawVideoMark(QPainter& p, QRectF r, QColor colour) {
     p.setBrush(colour);
     p.drawRoundedRect(QRectF(r.left(), r.top() + 1, r.width() * 0.68, r.height() - 2), 1.5, 1.5);
     QPolygonF cone;
-    cone << QPointF(r.left() + r.width() * 0.7, r.center().y())
-         << QPointF(r.right(), r.top() + 1) << QPointF(r.right(), r.bottom() - 1);
+    cone << QPointF(r.left() + r.width() * 0.7, r.center().y()) << QPointF(r.right(), r.top() + 1)
+         << QPointF(r.right(), r.bottom() - 1);
     p.drawPolygon(cone);
 }
 
@@ -308,9 +312,11 @@ void drawShutter(QPainter& p, QPointF origin, bool lit) {
     p.setBrush(fill);
     p.drawRoundedRect(pill, 6, 6);
     p.setPen(QPen(lit ? QColor(255, 214, 190) : Accent, 1.4));
-    p.drawLine(QPointF(pill.left() + 9, pill.top() + 3.5), QPointF(pill.right() - 9, pill.top() + 3.5));
+    p.drawLine(QPointF(pill.left() + 9, pill.top() + 3.5),
+               QPointF(pill.right() - 9, pill.top() + 3.5));
     p.setPen(QPen(QColor(255, 255, 255, lit ? 120 : 150), 1.0));
-    p.drawLine(QPointF(pill.left() + 7, pill.top() + 1.2), QPointF(pill.right() - 7, pill.top() + 1.2));
+    p.drawLine(QPointF(pill.left() + 7, pill.top() + 1.2),
+               QPointF(pill.right() - 7, pill.top() + 1.2));
     p.restore();
 }
 
@@ -353,8 +359,10 @@ void drawGear(QPainter& p, QPointF c, double outer, double inner, double hole, Q
         const double angle = (i - 0.5) * std::numbers::pi / (teeth * 2);
         const double r = (i % 4 == 0 || i % 4 == 1) ? outer : inner;
         const QPointF pt(c.x() + r * std::cos(angle), c.y() + r * std::sin(angle));
-        if (i == 0) gear.moveTo(pt);
-        else gear.lineTo(pt);
+        if (i == 0)
+            gear.moveTo(pt);
+        else
+            gear.lineTo(pt);
     }
     gear.closeSubpath();
     QPainterPath centre;
@@ -371,7 +379,8 @@ QImage glyphSave() {
     strokeStyle(p, GlyphLight, 1.8);
     p.drawLine(QPointF(12.5, 6.5), QPointF(12.5, 14.5));
     p.drawPolyline(QPolygonF({QPointF(9, 11.5), QPointF(12.5, 15), QPointF(16, 11.5)}));
-    p.drawPolyline(QPolygonF({QPointF(7, 14.5), QPointF(7, 18), QPointF(18, 18), QPointF(18, 14.5)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(7, 14.5), QPointF(7, 18), QPointF(18, 18), QPointF(18, 14.5)}));
     return image;
 }
 
@@ -526,10 +535,18 @@ QImage dial(int selected) {
         p.drawPath(segment);
         const QColor mark = on ? QColor(30, 22, 12) : QColor(196, 202, 210);
         switch (i) {
-        case 0: drawMonitor(p, markAt[i], mark); break;
-        case 1: drawDashedFrame(p, markAt[i], mark); break;
-        case 2: drawWindowMark(p, markAt[i], mark); break;
-        default: drawPointerMark(p, markAt[i], mark); break;
+        case 0:
+            drawMonitor(p, markAt[i], mark);
+            break;
+        case 1:
+            drawDashedFrame(p, markAt[i], mark);
+            break;
+        case 2:
+            drawWindowMark(p, markAt[i], mark);
+            break;
+        default:
+            drawPointerMark(p, markAt[i], mark);
+            break;
         }
     }
     // The hub the scale label is written on.
@@ -632,7 +649,8 @@ void drawLifeBuoy(QPainter& p, QRectF r) {
     for (int i = 0; i < 4; ++i) {
         QPainterPath band;
         band.moveTo(c);
-        band.arcTo(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), 45 + i * 90 - 20, 40);
+        band.arcTo(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), 45 + i * 90 - 20,
+                   40);
         band.closeSubpath();
         p.setBrush(QColor(226, 56, 48));
         p.drawPath(band.intersected(ring));
@@ -860,7 +878,9 @@ QImage cameraSkin(const QImage& base) {
     return image;
 }
 
-QImage crop(const QImage& image, const cam::Box& b) { return image.copy(b.x, b.y, b.w, b.h); }
+QImage crop(const QImage& image, const cam::Box& b) {
+    return image.copy(b.x, b.y, b.w, b.h);
+}
 
 QImage shutterBitmap(const QImage& base, bool lit) {
     QImage image = crop(base, cam::ShutButton);
@@ -1017,17 +1037,9 @@ void drawInformationMark(QPainter& p, QRectF r) {
     p.drawRoundedRect(QRectF(6.9, 6.7, 2.2, 6.3), 0.6, 0.6);
 }
 
-bool save(const QImage& image, const QDir& dir, const QString& name, QStringList& files) {
-    const QString path = dir.filePath(name);
-    if (!image.save(path, "PNG")) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-        return false;
-    }
-    files << name;
-    return true;
-}
-
 } // namespace
+
+using tvx::tools::save;
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -1067,19 +1079,19 @@ int main(int argc, char** argv) {
     const std::function<void(QPainter&, QRectF)> trayDrawings[3] = {drawCameraIcon, drawClockIcon,
                                                                     drawRecordIcon};
     for (int i = 0; i < 3; ++i) {
-        ok &= save(icon(16, trayDrawings[i], true), dir, QStringLiteral("tray%1.png").arg(i), files);
+        ok &=
+            save(icon(16, trayDrawings[i], true), dir, QStringLiteral("tray%1.png").arg(i), files);
         ok &= save(icon(16, trayDrawings[i], false), dir, QStringLiteral("tray98_%1.png").arg(i),
                    files);
     }
     const std::function<void(QPainter&, QRectF)> menuDrawings[4] = {
         [](QPainter& p, QRectF r) { drawCameraIcon(p, r.adjusted(1, 1, -1, -1)); },
         [](QPainter& p, QRectF r) { drawLifeBuoy(p, r.adjusted(1, 1, -1, -1)); },
-        [](QPainter& p, QRectF r) {
-            drawGear(p, r.center(), 10, 7.4, 3.4, QColor(58, 64, 74));
-        },
+        [](QPainter& p, QRectF r) { drawGear(p, r.center(), 10, 7.4, 3.4, QColor(58, 64, 74)); },
         drawPageWithCamera};
     for (int i = 0; i < 4; ++i)
-        ok &= save(icon(24, menuDrawings[i], true), dir, QStringLiteral("menu%1.png").arg(i), files);
+        ok &=
+            save(icon(24, menuDrawings[i], true), dir, QStringLiteral("menu%1.png").arg(i), files);
     ok &= save(icon(64, drawCameraIcon, true), dir, QStringLiteral("tarvex.png"), files);
     // The options dialog's tabs: Program, Photo, Video, Audio, Auto Save.
     const std::function<void(QPainter&, QRectF)> tabDrawings[5] = {
@@ -1106,16 +1118,7 @@ int main(int argc, char** argv) {
     }
     if (!ok) return 1;
 
-    QFile qrc(assets.filePath(QStringLiteral("tarvex.qrc")));
-    if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(qrc.fileName()));
+    if (!tvx::tools::writeResourceList(assets, QStringLiteral("tarvex"), files, "tarvex_pictures"))
         return 1;
-    }
-    QTextStream out(&qrc);
-    out << "<!-- Made by tools/tarvex_pictures.cpp; run it again instead of editing. -->\n"
-        << "<RCC>\n  <qresource prefix=\"/tarvex\">\n";
-    for (const QString& name : files)
-        out << "    <file alias=\"" << name << "\">tarvex/" << name << "</file>\n";
-    out << "  </qresource>\n</RCC>\n";
     return 0;
 }
