@@ -3,32 +3,17 @@
 #include "ManagerSteps.h"
 #include "appshell/ExceptionEdge.h"
 #include "appshell/MakerAddresses.h"
+#include "appshell/MakerLogo.h"
 #include "widgets/ClickLabel.h"
 
 #include <QDesktopServices>
 #include <QFrame>
-#include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 
 namespace tvx::manager {
 
 namespace {
-
-// The maker's logo: a round badge with its initial.
-QPixmap makerLogo() {
-    QPixmap logo(33, 33);
-    logo.fill(Qt::transparent);
-    QPainter painter(&logo);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 64, 160));
-    painter.drawEllipse(QRectF(0.5, 0.5, 32, 32));
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-    painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("X"));
-    return logo;
-}
 
 QLabel* boldLabel(const QString& text, QPoint at, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -76,7 +61,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     Comments->setCursor(Qt::PointingHandCursor);
     Xolt = new ClickLabel(panel);
     Xolt->setObjectName(QStringLiteral("Xolt"));
-    Xolt->setPixmap(makerLogo());
+    Xolt->setPixmap(MakerLogo());
     Xolt->setGeometry(216, 120, 33, 33);
     Xolt->setCursor(Qt::PointingHandCursor);
     connect(Copyright, &ClickLabel::clicked, this, guard(this, &TAboutBox::CopyrightClick));

@@ -3,13 +3,13 @@
 #include "TarvexSteps.h"
 #include "appshell/ExceptionEdge.h"
 #include "appshell/MakerAddresses.h"
+#include "appshell/MakerLogo.h"
 #include "core/Error.h"
 #include "widgets/ClickLabel.h"
 
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QUrl>
@@ -30,21 +30,6 @@ ClickLabel* label(QWidget* parent, const QString& caption, const QRect& place) {
     item->setGeometry(place);
     item->setCursor(Qt::PointingHandCursor);
     return item;
-}
-
-// The maker's logo: a round badge with its initial.
-QPixmap makerLogo() {
-    QPixmap logo(33, 33);
-    logo.fill(Qt::transparent);
-    QPainter painter(&logo);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 64, 160));
-    painter.drawEllipse(QRectF(0.5, 0.5, 32, 32));
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
-    painter.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("X"));
-    return logo;
 }
 
 } // namespace
@@ -68,7 +53,7 @@ THelpForm::THelpForm(Messenger* messenger, std::string programDirectory, QWidget
 
     auto* logo = label(this, QString(), QRect(8, 72, 33, 33));
     logo->setObjectName(QStringLiteral("Xolt"));
-    logo->setPixmap(makerLogo());
+    logo->setPixmap(MakerLogo());
     auto* copyright = label(this, QStringLiteral("Copyright (C) Xolt Software. ") + MakerHomepage(),
                             QRect(48, 72, 137, 33));
     copyright->setObjectName(QStringLiteral("Copyright"));
