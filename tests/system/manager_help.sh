@@ -10,7 +10,15 @@ fail() { echo "FAIL: $*" >&2; [ -s "$work/manager.log" ] && cat "$work/manager.l
 [ -n "${XDG_CONFIG_HOME:-}" ] || { echo "FAIL: needs private XDG dirs" >&2; exit 1; }
 work=$(mktemp -d)
 pid=
-players() { pgrep -f "^$work/ManHelp " || true; }
+# The players, not a child one of them forked that has not run its own program yet (it carries
+# the player's command line until then).
+players() {
+  local all
+  all=$(pgrep -f "^$work/ManHelp " || true)
+  for p in $all; do
+    grep -qx "$(ps -o ppid= -p "$p" | tr -d ' ')" <<<"$all" || echo "$p"
+  done
+}
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   for player in $(players); do kill "$player" 2>/dev/null || true; done
@@ -46,7 +54,9 @@ await() {
 }
 await_players() {
   for _ in $(seq 100); do
-    [ "$(players | wc -l)" -eq "$1" ] && { players; return; }
+    local now
+    now=$(players)
+    [ "$(grep -c . <<<"$now")" -eq "$1" ] && { [ -z "$now" ] || echo "$now"; return; }
     sleep 0.1
   done
   fail "$(players | wc -l) players running, not $1"

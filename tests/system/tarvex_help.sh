@@ -15,7 +15,15 @@ cleanup() {
   rm -rf "$work"
 }
 # The players started from this test's copy of the program.
-players() { pgrep -f "^$work/CapHelp " || true; }
+# The players, not a child one of them forked that has not run its own program yet (it carries
+# the player's command line until then).
+players() {
+  local all
+  all=$(pgrep -f "^$work/CapHelp " || true)
+  for p in $all; do
+    grep -qx "$(ps -o ppid= -p "$p" | tr -d ' ')" <<<"$all" || echo "$p"
+  done
+}
 trap cleanup EXIT
 
 # The program, its player and two lessons together in one directory, as they are installed.
@@ -46,7 +54,9 @@ await() {
 # Waits until the number of players is $1 and prints their process ids.
 await_players() {
   for _ in $(seq 100); do
-    [ "$(players | wc -l)" -eq "$1" ] && { players; return; }
+    local now
+    now=$(players)
+    [ "$(grep -c . <<<"$now")" -eq "$1" ] && { [ -z "$now" ] || echo "$now"; return; }
     sleep 0.1
   done
   fail "$(players | wc -l) players running, not $1"
