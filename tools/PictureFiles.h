@@ -14,6 +14,23 @@
 
 namespace tvx::tools {
 
+// The tool's command line (its one argument is the assets folder) and the folder of its pictures
+// in it, made when missing: 0, or the exit status after saying why (2 for a wrong command line).
+inline int openPictureFolders(int argc, char** argv, const char* tool, const QString& folder,
+                              QDir& assets, QDir& pictures) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s ASSETS_DIR\n", tool);
+        return 2;
+    }
+    assets = QDir(QString::fromLocal8Bit(argv[1]));
+    if (!assets.mkpath(folder)) {
+        std::fprintf(stderr, "could not create %s/%s\n", argv[1], qPrintable(folder));
+        return 1;
+    }
+    pictures = QDir(assets.filePath(folder));
+    return 0;
+}
+
 // Saves the picture as dir/name (PNG) and lists the name in files; says why on failure.
 inline bool save(const QImage& image, const QDir& dir, const QString& name, QStringList& files) {
     const QString path = dir.filePath(name);

@@ -342,16 +342,10 @@ using tvx::tools::save;
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: manager_pictures ASSETS_DIR\n");
-        return 2;
-    }
-    QDir assets(QString::fromLocal8Bit(argv[1]));
-    if (!assets.mkpath(QStringLiteral("manager"))) {
-        std::fprintf(stderr, "could not create %s/manager\n", argv[1]);
-        return 1;
-    }
-    QDir dir(assets.filePath(QStringLiteral("manager")));
+    QDir assets, dir;
+    if (const int status = tvx::tools::openPictureFolders(argc, argv, "manager_pictures",
+                                                          QStringLiteral("manager"), assets, dir))
+        return status;
 
     const std::pair<const char*, Drawing> actions[] = {
         {"view", drawView},

@@ -1043,16 +1043,10 @@ using tvx::tools::save;
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tarvex_pictures ASSETS_DIR\n");
-        return 2;
-    }
-    QDir assets(QString::fromLocal8Bit(argv[1]));
-    if (!assets.mkpath(QStringLiteral("tarvex"))) {
-        std::fprintf(stderr, "could not create %s/tarvex\n", argv[1]);
-        return 1;
-    }
-    QDir dir(assets.filePath(QStringLiteral("tarvex")));
+    QDir assets, dir;
+    if (const int status = tvx::tools::openPictureFolders(argc, argv, "tarvex_pictures",
+                                                          QStringLiteral("tarvex"), assets, dir))
+        return status;
 
     const QImage base = cameraBase();
     const QImage skinLayers = cameraSkin(base);
