@@ -9,16 +9,9 @@ fail() { echo "FAIL: $*" >&2; [ -s "$work/manager.log" ] && cat "$work/manager.l
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: needs the private desktop of scripts/with-desktop" >&2; exit 1; }
 [ -n "${XDG_CONFIG_HOME:-}" ] || { echo "FAIL: needs private XDG dirs" >&2; exit 1; }
 work=$(mktemp -d)
+player_program=$work/ManHelp
+source "$(dirname "$0")/lib/help_players.sh"
 pid=
-# The players, not a child one of them forked that has not run its own program yet (it carries
-# the player's command line until then).
-players() {
-  local all
-  all=$(pgrep -f "^$work/ManHelp " || true)
-  for p in $all; do
-    grep -qx "$(ps -o ppid= -p "$p" | tr -d ' ')" <<<"$all" || echo "$p"
-  done
-}
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   for player in $(players); do kill "$player" 2>/dev/null || true; done
@@ -28,14 +21,7 @@ trap cleanup EXIT
 
 # The program, its player and its lesson together in one directory, as they are installed.
 cp "$bin/Manager" "$bin/ManHelp" "$work/"
-ffmpeg -loglevel error -f lavfi -i testsrc=size=160x120:rate=10 -frames:v 50 \
-  -f rawvideo -pix_fmt bgr24 - | "$bin/tvx" encode --size 160x120 --interval 100 "$work/s.boa"
-ffmpeg -loglevel error -f lavfi -i testsrc2=size=24x24:rate=10 -frames:v 25 \
-  -f rawvideo -pix_fmt bgr24 - | "$bin/tvx" encode --size 24x24 --interval 200 "$work/m.boa"
-python3 -c 'import struct,sys; sys.stdout.buffer.write(b"".join(struct.pack("<HH", 5 * i, 4 * i) for i in range(30)))' >"$work/t.bin"
-printf 'Select a tile.' >"$work/d.txt"
-"$bin/tvx" mtv pack --screen "$work/s.boa" --mouse "$work/m.boa" --track "$work/t.bin" \
-  --description "$work/d.txt" --scale 1 "$work/man.mtv"
+make_lessons 'Select a tile.' "$work/man.mtv"
 mkdir -p "$work/photos"
 store=$XDG_CONFIG_HOME/Xolt/Tvx3.reg
 mkdir -p "$(dirname "$store")"
@@ -43,24 +29,6 @@ printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Xolt\\Tvx3]\n"PhotoPath"="%s/"
 
 "$work/Manager" >"$work/manager.log" 2>&1 &
 pid=$!
-first() { "$@" | sed -n 1p; }
-await() {
-  local found=
-  for _ in $(seq 200); do
-    found=$(first xdotool search --all --onlyvisible "$@" 2>/dev/null || true)
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.1
-  done
-}
-await_players() {
-  for _ in $(seq 100); do
-    local now
-    now=$(players)
-    [ "$(grep -c . <<<"$now")" -eq "$1" ] && { [ -z "$now" ] || echo "$now"; return; }
-    sleep 0.1
-  done
-  fail "$(players | wc -l) players running, not $1"
-}
 
 window=$(await --pid "$pid" --name '^Tavrex Files Manager$')
 [ -n "$window" ] || fail "no main window"

@@ -8,59 +8,22 @@ bin=$1
 fail() { echo "FAIL: $*" >&2; [ -s "$work/tarvex.log" ] && cat "$work/tarvex.log" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: needs the private desktop of scripts/with-desktop" >&2; exit 1; }
 work=$(mktemp -d)
+player_program=$work/CapHelp
+source "$(dirname "$0")/lib/help_players.sh"
 pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   for player in $(players); do kill "$player" 2>/dev/null || true; done
   rm -rf "$work"
 }
-# The players started from this test's copy of the program.
-# The players, not a child one of them forked that has not run its own program yet (it carries
-# the player's command line until then).
-players() {
-  local all
-  all=$(pgrep -f "^$work/CapHelp " || true)
-  for p in $all; do
-    grep -qx "$(ps -o ppid= -p "$p" | tr -d ' ')" <<<"$all" || echo "$p"
-  done
-}
 trap cleanup EXIT
 
 # The program, its player and two lessons together in one directory, as they are installed.
 cp "$bin/Tarvex" "$bin/CapHelp" "$bin/takephoto1.wav" "$work/"
-ffmpeg -loglevel error -f lavfi -i testsrc=size=160x120:rate=10 -frames:v 50 \
-  -f rawvideo -pix_fmt bgr24 - | "$bin/tvx" encode --size 160x120 --interval 100 "$work/s.boa"
-ffmpeg -loglevel error -f lavfi -i testsrc2=size=24x24:rate=10 -frames:v 25 \
-  -f rawvideo -pix_fmt bgr24 - | "$bin/tvx" encode --size 24x24 --interval 200 "$work/m.boa"
-python3 -c 'import struct,sys; sys.stdout.buffer.write(b"".join(struct.pack("<HH", 5 * i, 4 * i) for i in range(30)))' >"$work/t.bin"
-printf 'Click the shutter.' >"$work/d.txt"
-for lesson in 0 2; do
-  "$bin/tvx" mtv pack --screen "$work/s.boa" --mouse "$work/m.boa" --track "$work/t.bin" \
-    --description "$work/d.txt" --scale 1 "$work/cap$lesson.mtv"
-done
+make_lessons 'Click the shutter.' "$work/cap0.mtv" "$work/cap2.mtv"
 
 "$work/Tarvex" >"$work/tarvex.log" 2>&1 &
 pid=$!
-first() { "$@" | sed -n 1p; }
-# Polled: a window that goes away while xdotool looks stops its --sync search.
-await() {
-  local found=
-  for _ in $(seq 200); do
-    found=$(first xdotool search --all --onlyvisible "$@" 2>/dev/null || true)
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.1
-  done
-}
-# Waits until the number of players is $1 and prints their process ids.
-await_players() {
-  for _ in $(seq 100); do
-    local now
-    now=$(players)
-    [ "$(grep -c . <<<"$now")" -eq "$1" ] && { [ -z "$now" ] || echo "$now"; return; }
-    sleep 0.1
-  done
-  fail "$(players | wc -l) players running, not $1"
-}
 
 camera=$(await --name '^Tarvex3$')
 [ -n "$camera" ] || fail "no camera window"
